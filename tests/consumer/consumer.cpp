@@ -1,0 +1,37 @@
+// Uses every name of the libraries' public API as an outside driver would.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "arithmetic/installment.h"
+#include "arithmetic/maturity.h"
+#include "arithmetic/money.h"
+#include "arithmetic/plan.h"
+#include "display/digit_pattern.h"
+
+int main() {
+  using namespace tavimo;
+  static_assert(std::is_same_v<decltype(Money::fromRaw(1).raw()), std::int64_t>);
+  static_assert(std::is_same_v<PlanCheckResult, std::optional<PlanTerms>>);
+  const Money m = Money() + Money::fromRaw(10'000) * moneyFromInteger(2) * 3;
+  const bool compared = m == m && !(m != m) && !(m < m) && m <= m && !(m > m) && m >= m;
+  const std::optional<Money> parsed = moneyFromText("1,234");
+  const std::optional<std::int32_t> whole = wholeNumberFromText("12");
+  const std::optional<double> rate = doubleFromText("1.5");
+  const double back = doubleFromMoney(moneyFromDouble(2.5)) + floorOf(0.5);
+
+  const PlanInputs fixed{"10,000", "", "12", "1"};
+  const PlanCheckResult fixedTerms = checkPlanInputs(fixed, PlanKind::FixedInstallment);
+  const PlanCheckResult targetTerms =
+      checkPlanInputs(PlanInputs{"1,000,000", "1", "", "1"}, PlanKind::Target);
+  if (!fixedTerms || !targetTerms || !compared || !parsed || !whole || !rate || back != 2.5) {
+    return 1;
+  }
+  const std::string maturity =
+      formatDigitPattern(computeMaturityAmount(*fixedTerms), "###,###,###,###,###");
+  const std::string installment =
+      formatDigitPattern(findRequiredInstallment(*targetTerms), "###,###,###,###,###");
+  const std::string typed = formatDigitPattern(std::string("12345"), "#,###,###,###");
+  return maturity == "120,650" && installment == "82,885" && typed == "12,345" ? 0 : 1;
+}

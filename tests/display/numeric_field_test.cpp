@@ -1,0 +1,148 @@
+#include "display/numeric_field.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tavimo {
+namespace {
+
+constexpr NumericFieldSpec kMoneySpec{"#,###,###,###", false, 7};
+constexpr NumericFieldSpec kMonthSpec{"##", false, 2};
+constexpr NumericFieldSpec kRateSpec{"", true, 6};
+
+// Behaves as the toolkit must: a change event after every change of the text and none when the
+// text is set to what it holds; typing runs key down, then the character filter, then inserts at
+// the caret within the maximum length.
+class FakeField : public FieldPort {
+ public:
+  explicit FakeField(NumericFieldSpec spec) : behaviour_(*this, spec) {}
+
+  std::string text() const override { return text_; }
+  void setText(std::string_view text) override {
+    if (text == text_) return;
+    text_ = std::string(text);
+    caret_ = text_.size();
+    ++changeEvents_;
+    ASSERT_LT(changeEvents_, 100) << "the change event keeps raising itself";
+    behaviour_.textChanged();
+  }
+  void setCaretPosition(std::size_t position) override { caret_ = position; }
+
+  void placeCaret(std::size_t position) { caret_ = position; }
+  void press(int keyCode) { behaviour_.keyDown(keyCode); }
+  void type(char character) {
+    behaviour_.keyDown(character == '\b' ? NumericField::kBackspaceKey : 0);
+    if (behaviour_.characterTyped(static_cast<unsigned char>(character)) == 0) return;
+    if (behaviour_.room(text_.size(), 0) == 0) return;
+    std::string changed = text_;
+    changed.insert(caret_, 1, character);
+    setText(changed);
+  }
+  void type(std::string_view keys) {
+    for (char c : keys) type(c);
+  }
+
+  std::size_t caret() const { return caret_; }
+  int changeEvents() const { return changeEvents_; }
+  NumericField& behaviour() { return behaviour_; }
+
+ private:
+  NumericField behaviour_;
+  std::string text_;
+  std::size_t caret_ = 0;
+  int changeEvents_ = 0;
+};
+
+TEST(NumericField, GroupsDigitsWhileTheyAreTyped) {
+  FakeField field(kMoneySpec);
+  std::vector<std::string> shown;
+  for (char c : std::string("12345")) {
+    field.type(c);
+    shown.push_back(field.text());
+    EXPECT_EQ(field.caret(), field.text().size());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"1", "12", "123", "1,234", "12,345"}));
+}
+
+TEST(NumericField, ReformattingRaisesOneMoreChangeAndStops) {
+  FakeField field(kMoneySpec);
+  field.type("123");
+  const int before = field.changeEvents();
+  field.type('4');  // '1234' raises a change, '1,234' one more, the unchanged set none
+  EXPECT_EQ(field.changeEvents() - before, 2);
+  EXPECT_EQ(field.text(), "1,234");
+}
+
+TEST(NumericField, ZeroAloneVanishes) {
+  FakeField month(kMonthSpec);
+  month.type('0');
+  EXPECT_EQ(month.text(), "");
+  month.type('0');
+  month.type('7');
+  EXPECT_EQ(month.text(), "7");
+}
+
+TEST(NumericField, DiscardsWhatIsNotADigit) {
+  FakeField money(kMoneySpec);
+  money.type("a-.\r\x16" "5");
+  EXPECT_EQ(money.text(), "5");
+
+  FakeField rate(kRateSpec);
+  rate.type("1x.5");
+  EXPECT_EQ(rate.text(), "1.5");
+  rate.type("..");
+  EXPECT_EQ(rate.text(), "1.5..") << "rate fields take any number of points and never reformat";
+  EXPECT_EQ(rate.behaviour().characterTyped(U'\xFF11'), 0u) << "full-width digit";
+}
+
+TEST(NumericField, BackspaceAndDeleteEmptyTheWholeField) {
+  FakeField field(kMoneySpec);
+  field.type("123456");
+  ASSERT_EQ(field.text(), "123,456");
+  field.type('\b');
+  EXPECT_EQ(field.text(), "");
+
+  field.type("98765");
+  field.placeCaret(2);
+  field.press(NumericField::kDeleteKey);
+  EXPECT_EQ(field.text(), "");
+
+  FakeField rate(kRateSpec);
+  rate.type("1.5");
+  rate.press(NumericField::kBackspaceKey);
+  EXPECT_EQ(rate.text(), "");
+}
+
+TEST(NumericField, TypingInsideReformatsWithTheCaretAtTheEnd) {
+  FakeField field(kMoneySpec);
+  field.type("12345");
+  field.placeCaret(2);  // '12|,345'
+  field.type('9');
+  EXPECT_EQ(field.text(), "129,345");
+  EXPECT_EQ(field.caret(), 7u);
+}
+
+TEST(NumericField, AFullFieldTakesNoMoreTyping) {
+  FakeField field(kMoneySpec);
+  field.type("1234567");
+  EXPECT_EQ(field.text(), "123,456");
+  EXPECT_EQ(field.behaviour().room(7, 0), 0u);
+  EXPECT_EQ(field.behaviour().room(7, 3), 3u) << "typing over a selection replaces it";
+  EXPECT_EQ(field.behaviour().room(3, 5), 7u);
+}
+
+TEST(NumericField, PastedTextPassesTheCharacterFilter) {
+  FakeField money(kMoneySpec);
+  FakeField rate(kRateSpec);
+  EXPECT_EQ(money.behaviour().filterInsertion("12ab34", 7), "1234");
+  EXPECT_EQ(money.behaviour().filterInsertion("1.5", 7), "15");
+  EXPECT_EQ(rate.behaviour().filterInsertion("1a.5", 6), "1.5");
+  EXPECT_EQ(rate.behaviour().filterInsertion("\xEF\xBC\x91" "2", 6), "2") << "full-width digit";
+  EXPECT_EQ(money.behaviour().filterInsertion("9876543210", 3), "987");
+  EXPECT_EQ(money.behaviour().filterInsertion("5", 0), "");
+}
+
+}  // namespace
+}  // namespace tavimo
