@@ -22,10 +22,10 @@ struct PlanInputs {
 
 // A plan that passed the checks.
 struct PlanTerms {
-  Money amount;      // whole yen
-  Money years;       // 0 to 7
-  Money months;      // 0 to 84
-  Money monthCount;  // months + years × 12, 12 to 84
+  Money amount;             // whole yen
+  Money years;              // 0 to 7
+  Money months;             // 0 to 84
+  Money monthCount;         // months + years × 12, 12 to 84
   double annualRate = 0.0;  // a fraction, 0 to 0.5
 };
 

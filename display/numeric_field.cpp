@@ -15,7 +15,14 @@ void NumericField::keyDown(int keyCode) {
 }
 
 void NumericField::textChanged() {
-  if (spec_.pattern.empty()) return;
+  if (spec_.pattern.empty()) {
+    // Typing cannot put anything but digits and points here; text that came another way
+    // (an assistive tool, an input method) is cut back to what typing would have let through.
+    const std::string current = field_.text();
+    const std::string accepted = filterInsertion(current, current.size());
+    if (accepted != current) field_.setText(accepted);
+    return;
+  }
   // Setting the formatted text raises the change event once more when it differs; that second
   // run finds the text formatted and sets it unchanged, which raises nothing.
   const std::string current = field_.text();

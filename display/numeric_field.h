@@ -39,7 +39,8 @@ class NumericField {
   char32_t characterTyped(char32_t character) const;
   // A key pressed down, before the field acts on it.
   void keyDown(int keyCode);
-  // After any change of the field's text.
+  // After any change of the field's text: a field with a pattern reformats itself; one without
+  // keeps its text, less any character that could not have been typed.
   void textChanged();
 
   // How many more characters may be typed into a field that holds `length` characters, of

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         InstallmentRow{"SmallestTarget", {"12", "", "12", "0"}, 1, 120'000},
         InstallmentRow{"OneYenOverSmallest", {"13", "", "12", "0"}, 2, 240'000},
         InstallmentRow{"ThreeYearMaturityBack", {"387,750", "", "36", "5"}, 10'000, 3'877'500'000},
-        InstallmentRow{"FiveYearMaturityBack", {"1,914,375", "", "60", "2.5"}, 30'000,
-                       19'143'750'000}),
+        InstallmentRow{
+            "FiveYearMaturityBack", {"1,914,375", "", "60", "2.5"}, 30'000, 19'143'750'000}),
     testing::RowName());
 
 TEST(RequiredInstallmentSearch, RefusesTermsWhereTheAmountNeedNotRise) {

@@ -86,7 +86,9 @@ TEST(NumericField, ZeroAloneVanishes) {
 
 TEST(NumericField, DiscardsWhatIsNotADigit) {
   FakeField money(kMoneySpec);
-  money.type("a-.\r\x16" "5");
+  money.type(
+      "a-.\r\x16"
+      "5");
   EXPECT_EQ(money.text(), "5");
 
   FakeField rate(kRateSpec);
@@ -139,9 +141,23 @@ TEST(NumericField, PastedTextPassesTheCharacterFilter) {
   EXPECT_EQ(money.behaviour().filterInsertion("12ab34", 7), "1234");
   EXPECT_EQ(money.behaviour().filterInsertion("1.5", 7), "15");
   EXPECT_EQ(rate.behaviour().filterInsertion("1a.5", 6), "1.5");
-  EXPECT_EQ(rate.behaviour().filterInsertion("\xEF\xBC\x91" "2", 6), "2") << "full-width digit";
+  EXPECT_EQ(rate.behaviour().filterInsertion("\xEF\xBC\x91"
+                                             "2",
+                                             6),
+            "2")
+      << "full-width digit";
   EXPECT_EQ(money.behaviour().filterInsertion("9876543210", 3), "987");
   EXPECT_EQ(money.behaviour().filterInsertion("5", 0), "");
+}
+
+TEST(NumericField, TextFromAnyOtherPathEndsUpClean) {
+  FakeField money(kMoneySpec);
+  money.setText("12ab.5x34");
+  EXPECT_EQ(money.text(), "12,534");
+
+  FakeField rate(kRateSpec);
+  rate.setText("1a.5-\xEF\xBC\x91");
+  EXPECT_EQ(rate.text(), "1.5");
 }
 
 }  // namespace

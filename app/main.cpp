@@ -1,0 +1,16 @@
+#include <QApplication>
+
+#include "windows/beeper.h"
+#include "windows/fonts.h"
+#include "windows/form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tavimo"));
+  tavimo::installFontSubstitutes();
+
+  tavimo::SystemBeeper beeper;
+  tavimo::Form1 window(beeper);
+  window.show();
+  return QApplication::exec();
+}

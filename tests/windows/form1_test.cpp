@@ -1,0 +1,363 @@
+#include "windows/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/table_name.h"
+#include "windows/pictures.h"
+
+namespace tavimo {
+namespace {
+
+class CountingBeeper : public Beeper {
+ public:
+  void beep() override { ++count; }
+  int count = 0;
+};
+
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<Form1>(beeper);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  template <typename T = QWidget>
+  T* child(const char* name) const {
+    T* found = window->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  NumericLineEdit* field(const char* name) const { return child<NumericLineEdit>(name); }
+  QString text(const char* name) const {
+    if (auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
+    return child<QLabel>(name)->text();
+  }
+  void type(const char* name, const QString& keys) {
+    showTabOf(name);
+    QTest::keyClicks(field(name), keys);
+  }
+  void click(const char* name) {
+    showTabOf(name);
+    QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
+  }
+  void showTabOf(const char* name) {
+    const QWidget* targetPage = child("SSTab1_page1");
+    window->tabControl()->setCurrentIndex(targetPage->isAncestorOf(child(name)) ? 1 : 0);
+  }
+
+  CountingBeeper beeper;
+  std::unique_ptr<Form1> window;
+};
+
+TEST_F(Form1Test, OpensOnTheFixedTabEmptyWithTheInstallmentFocused) {
+  EXPECT_EQ(window->tabControl()->currentIndex(), 0);
+  for (const char* name : {"txtMoney", "txtYear", "txtMonth", "txtRate", "siyourai_1", "txtMoney_g",
+                           "txtYear_g", "txtMonth_g", "txtRate_g", "genzai_1"}) {
+    EXPECT_TRUE(text(name).isEmpty()) << name;
+  }
+  EXPECT_EQ(QApplication::focusWidget(), field("txtMoney"));
+  EXPECT_TRUE(child("Picture11")->isVisible());
+  EXPECT_FALSE(child("Picture1")->isVisible());
+}
+
+TEST_F(Form1Test, GroupsTheInstallmentWhileItIsTyped) {
+  NumericLineEdit* money = field("txtMoney");
+  QStringList shown;
+  for (QChar key : QStringLiteral("12345")) {
+    QTest::keyClick(money, key.toLatin1());
+    shown << money->text();
+    EXPECT_EQ(money->cursorPosition(), money->text().size());
+  }
+  EXPECT_EQ(shown, QStringList({QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("123"),
+                                QStringLiteral("1,234"), QStringLiteral("12,345")}));
+}
+
+TEST_F(Form1Test, FieldsTakeOnlyWhatTheyAccept) {
+  type("txtMoney", QStringLiteral("a-.0"));
+  EXPECT_EQ(text("txtMoney"), QString());
+  type("txtMonth", QStringLiteral("07"));
+  EXPECT_EQ(text("txtMonth"), QStringLiteral("7"));
+  type("txtRate", QStringLiteral("1x.5"));
+  EXPECT_EQ(text("txtRate"), QStringLiteral("1.5"));
+  showTabOf("txtMoney_g");
+  QKeyEvent fullWidthOne(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0xFF11)));
+  QApplication::sendEvent(field("txtMoney_g"), &fullWidthOne);
+  type("txtMoney_g", QStringLiteral("2"));
+  EXPECT_EQ(text("txtMoney_g"), QStringLiteral("2"));
+}
+
+TEST_F(Form1Test, BackspaceAndDeleteEmptyTheField) {
+  NumericLineEdit* money = field("txtMoney");
+  QTest::keyClicks(money, QStringLiteral("123456"));
+  ASSERT_EQ(money->text(), QStringLiteral("123,456"));
+  QTest::keyClick(money, Qt::Key_Backspace);
+  EXPECT_EQ(money->text(), QString());
+
+  QTest::keyClicks(money, QStringLiteral("98765"));
+  money->setCursorPosition(1);
+  QTest::keyClick(money, Qt::Key_Delete);
+  EXPECT_EQ(money->text(), QString());
+}
+
+TEST_F(Form1Test, TypingInTheMiddleReformatsWithTheCaretAtTheEnd) {
+  NumericLineEdit* money = field("txtMoney");
+  QTest::keyClicks(money, QStringLiteral("12345"));
+  money->setCursorPosition(2);
+  QTest::keyClick(money, '9');
+  EXPECT_EQ(money->text(), QStringLiteral("129,345"));
+  EXPECT_EQ(money->cursorPosition(), 7);
+}
+
+TEST_F(Form1Test, AFullFieldTakesNoMoreTypingButKeepsItsFormattedText) {
+  NumericLineEdit* money = field("txtMoney");
+  QTest::keyClicks(money, QStringLiteral("1234567"));
+  EXPECT_EQ(money->text(), QStringLiteral("123,456"));
+
+  money->clear();
+  QGuiApplication::clipboard()->setText(QStringLiteral("1234567"));
+  QTest::keySequence(money, QKeySequence::Paste);
+  EXPECT_EQ(money->text(), QStringLiteral("1,234,567")) << "reformatting may pass the limit";
+}
+
+TEST_F(Form1Test, PastedAndDroppedTextPassesTheFilter) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("12ab34"));
+  QTest::keySequence(field("txtMoney"), QKeySequence::Paste);
+  EXPECT_EQ(text("txtMoney"), QStringLiteral("1,234"));
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("1a.5"));
+  showTabOf("txtRate");
+  QTest::keyClick(field("txtRate"), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(text("txtRate"), QStringLiteral("1.5"));
+
+  // The context menu's Paste item.
+  NumericLineEdit* months = field("txtMonth");
+  QGuiApplication::clipboard()->setText(QStringLiteral("x1y2z"));
+  QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              months->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(months, &menuEvent);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* paste = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QLineEdit::tr("&Paste"))) paste = action;
+  }
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  menu->close();
+  EXPECT_EQ(months->text(), QStringLiteral("12"));
+
+  // Text dropped from another program.
+  NumericLineEdit* target = field("txtMoney_g");
+  showTabOf("txtMoney_g");
+  QMimeData dropped;
+  dropped.setText(QStringLiteral("9-8.7"));
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  EXPECT_EQ(target->text(), QStringLiteral("987"));
+}
+
+TEST_F(Form1Test, InputMethodIsOffInEveryField) {
+  for (const char* name : {"txtMoney", "txtYear", "txtMonth", "txtRate", "txtMoney_g", "txtYear_g",
+                           "txtMonth_g", "txtRate_g"}) {
+    EXPECT_FALSE(field(name)->inputMethodQuery(Qt::ImEnabled).toBool()) << name;
+  }
+}
+
+struct ExecuteRow {
+  std::string name;
+  bool target;
+  const char *amount, *years, *months, *rate, *shown;
+};
+
+class Execute : public Form1Test, public ::testing::WithParamInterface<ExecuteRow> {};
+
+TEST_P(Execute, ShowsTheExactFigure) {
+  const ExecuteRow& row = GetParam();
+  const char* names[] = {"txtMoney", "txtYear", "txtMonth", "txtRate", "Command1", "siyourai_1"};
+  const char* targetNames[] = {"txtMoney_g", "txtYear_g", "txtMonth_g",
+                               "txtRate_g",  "Command7",  "genzai_1"};
+  const char** n = row.target ? targetNames : names;
+  type(n[0], QString::fromUtf8(row.amount));
+  type(n[1], QString::fromUtf8(row.years));
+  type(n[2], QString::fromUtf8(row.months));
+  type(n[3], QString::fromUtf8(row.rate));
+  click(n[4]);
+  EXPECT_EQ(text(n[5]), QString::fromUtf8(row.shown));
+  EXPECT_EQ(beeper.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedValues, Execute,
+    ::testing::Values(ExecuteRow{"RoadOfOneRequest", false, "10000", "", "12", "1", "120,650"},
+                      ExecuteRow{"FractionRoundsHalfUp", false, "12345", "", "35", "3.3",
+                                 "453,463"},
+                      ExecuteRow{"FractionRoundsDown", false, "12345", "1", "1", "1.23", "161,636"},
+                      ExecuteRow{"LargestPlan", false, "100000", "7", "", "50", "23,275,000"},
+                      ExecuteRow{"TargetOneYear", true, "1000000", "1", "", "1", "82,885"},
+                      ExecuteRow{"TargetWorstCase", true, "23275000", "", "12", "0", "1,939,584"},
+                      ExecuteRow{"TargetSevenYears", true, "1000000", "", "84", "50", "4,297"}),
+    testing::RowName());
+
+TEST_F(Form1Test, RejectedExecuteBeepsAndLeavesEverythingAsItWas) {
+  type("txtMoney", QStringLiteral("10000"));
+  type("txtMonth", QStringLiteral("12"));
+  type("txtRate", QStringLiteral("1"));
+  click("Command1");
+  ASSERT_EQ(text("siyourai_1"), QStringLiteral("120,650"));
+
+  field("txtMoney")->clear();
+  click("Command1");
+  EXPECT_EQ(beeper.count, 1);
+  EXPECT_EQ(text("siyourai_1"), QStringLiteral("120,650")) << "the stale result stands";
+  EXPECT_EQ(text("txtMonth"), QStringLiteral("12"));
+
+  type("txtMoney", QStringLiteral("1"));
+  field("txtRate")->clear();
+  type("txtRate", QStringLiteral(".."));
+  click("Command1");
+  EXPECT_EQ(beeper.count, 2) << "a rate that is no number is rejected";
+  EXPECT_EQ(text("txtRate"), QStringLiteral(".."));
+}
+
+TEST_F(Form1Test, ClearBeepsOnlyOnAnEmptyTabAndEmptiesIt) {
+  click("Command8");
+  EXPECT_EQ(beeper.count, 1) << "clearing an empty tab";
+
+  type("txtMoney_g", QStringLiteral("120650"));
+  type("txtMonth_g", QStringLiteral("12"));
+  type("txtRate_g", QStringLiteral("1"));
+  click("Command7");
+  ASSERT_EQ(text("genzai_1"), QStringLiteral("10,000"));
+  for (const char* name : {"txtMoney_g", "txtMonth_g", "txtRate_g"}) field(name)->clear();
+  click("Command8");
+  EXPECT_EQ(beeper.count, 1) << "the result alone makes the tab not empty";
+  EXPECT_TRUE(text("genzai_1").isEmpty());
+
+  type("txtYear_g", QStringLiteral("3"));
+  click("Command8");
+  EXPECT_EQ(beeper.count, 1);
+  EXPECT_TRUE(text("txtYear_g").isEmpty());
+}
+
+TEST_F(Form1Test, TheTabsAreIndependent) {
+  type("txtMoney", QStringLiteral("10000"));
+  type("txtMonth", QStringLiteral("12"));
+  type("txtRate", QStringLiteral("1"));
+  click("Command1");
+  type("txtMoney_g", QStringLiteral("5"));
+  click("Command8");
+  click("Command7");  // rejected: the target tab is empty
+  EXPECT_EQ(text("txtMoney"), QStringLiteral("10,000"));
+  EXPECT_EQ(text("siyourai_1"), QStringLiteral("120,650"));
+  click("Command2");
+  EXPECT_TRUE(text("siyourai_1").isEmpty());
+  type("txtMoney_g", QStringLiteral("7"));
+  window->tabControl()->setCurrentIndex(0);
+  window->tabControl()->setCurrentIndex(1);
+  EXPECT_EQ(text("txtMoney_g"), QStringLiteral("7")) << "switching tabs keeps the texts";
+}
+
+TEST_F(Form1Test, TabVisitsTheEightFieldsInARing) {
+  const char* order[] = {"txtYear",   "txtMonth",   "txtRate",   "txtMoney_g",
+                         "txtYear_g", "txtMonth_g", "txtRate_g", "txtMoney"};
+  for (const char* name : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field(name)) << name;
+    EXPECT_TRUE(field(name)->isVisible()) << "the field's tab comes to the front";
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), field("txtRate_g"));
+  EXPECT_EQ(child<QPushButton>("Command1")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(Form1Test, QuitEndsTheEventLoop) {
+  QTimer::singleShot(0, [this] { click("Command9"); });
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a guard, should Quit fail
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(Form1Test, WindowIsFixedWithItsCaptionIconAndMenu) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavimo"));
+  EXPECT_EQ(window->centralWidget()->size(), QSize(528, 305));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+            programIconImage(32));
+  auto* info = window->menuBar()->findChild<QAction*>(QStringLiteral("Info"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->text(), QString::fromUtf8("バージョン情報"));
+  EXPECT_EQ(child<QLabel>("siyourai_1")->toolTip(),
+            QString::fromUtf8("満期I時に受取れる契約額を表示します。"));
+  EXPECT_EQ(field("txtRate")->toolTip(), QString::fromUtf8("最高50％まで入力できます。。"));
+}
+
+struct PlaceRow {
+  std::string name;
+  QRect rect;     // in the parent, in pixels
+  QRgb colour;    // the background, sampled in the window's picture; 0: not sampled
+  QRgb text = 0;  // a caption's text colour; 0: not a caption
+};
+
+class ControlPlacement : public Form1Test, public ::testing::WithParamInterface<PlaceRow> {};
+
+TEST_P(ControlPlacement, MatchesTheTwipsTable) {
+  const PlaceRow& row = GetParam();
+  QWidget* widget = child(row.name.c_str());
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->geometry(), row.rect);
+  if (row.colour != 0) {
+    showTabOf(row.name.c_str());
+    const QImage picture = window->grab().toImage();
+    // Captions are sampled in their last pixel row, below the glyphs.
+    const QPoint inside =
+        row.text != 0 ? QPoint(widget->width() - 1, widget->height() - 1) : QPoint(3, 3);
+    const QColor seen = picture.pixel(widget->mapTo(window.get(), inside));
+    EXPECT_EQ(seen.name(), QColor(row.colour).name()) << row.name;
+  }
+  if (row.text != 0) {
+    EXPECT_EQ(widget->palette().color(QPalette::WindowText).name(), QColor(row.text).name());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ControlPlacement,
+    ::testing::Values(
+        PlaceRow{"SSTab1", QRect(0, 0, 528, 306), 0},
+        PlaceRow{"Picture11", QRect(8, 26, 513, 273), 0},
+        PlaceRow{"Picture4", QRect(8, 8, 369, 253), qRgb(128, 128, 0)},
+        PlaceRow{"Picture9", QRect(8, 8, 349, 41), qRgb(255, 128, 128)},
+        PlaceRow{"Label14", QRect(24, 16, 49, 17), qRgb(255, 128, 128), qRgb(0, 0, 0)},
+        PlaceRow{"txtMoney", QRect(104, 8, 153, 23), 0},
+        PlaceRow{"Picture2", QRect(111, 64, 223, 81), qRgb(128, 128, 0)},
+        PlaceRow{"txtRate", QRect(111, 160, 151, 23), 0},
+        PlaceRow{"Picture5", QRect(8, 200, 349, 41), qRgb(128, 128, 255)},
+        PlaceRow{"siyourai_1", QRect(104, 8, 153, 23), qRgb(255, 255, 192)},
+        PlaceRow{"Command1", QRect(408, 224, 73, 25), 0},
+        PlaceRow{"Shape1", QRect(392, 128, 101, 132), qRgb(0, 0, 128)},
+        PlaceRow{"Picture10", QRect(8, 8, 338, 41), qRgb(128, 128, 255)},
+        PlaceRow{"Label15", QRect(24, 16, 65, 17), qRgb(128, 128, 255), qRgb(255, 0, 0)},
+        PlaceRow{"Picture8", QRect(107, 64, 215, 81), qRgb(128, 128, 0)},
+        PlaceRow{"Label43", QRect(31, 168, 55, 17), qRgb(128, 128, 0), qRgb(255, 0, 0)},
+        PlaceRow{"Picture7", QRect(8, 201, 338, 41), qRgb(255, 128, 128)},
+        PlaceRow{"genzai_1", QRect(104, 8, 153, 23), qRgb(255, 255, 192)}),
+    testing::RowName());
+
+}  // namespace
+}  // namespace tavimo

@@ -1,0 +1,55 @@
+#include "windows/widgets.h"
+
+#include <QPainter>
+
+namespace tavimo {
+
+void setBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+Panel::Panel(const QColor& background, Border border, QWidget* parent) : QFrame(parent) {
+  setBackground(this, background);
+  if (border == Border::Sunken) {
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  } else {
+    setFrameStyle(QFrame::NoFrame);
+  }
+}
+
+Caption::Caption(const QString& text, const QColor& background, const QColor& foreground,
+                 QWidget* parent)
+    : QLabel(text, parent) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::WindowText, foreground);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  setWordWrap(false);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+LineWidget::LineWidget(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), role_(role) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(0, 0, width(), 1, palette().color(role_));
+}
+
+RectangleOutline::RectangleOutline(const QColor& colour, QWidget* parent)
+    : QWidget(parent), colour_(colour) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RectangleOutline::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(colour_);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace tavimo
