@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-ipafont-gothic libcanberra-dev sound-theme-freedesktop
   # looking at the real window and driving it with real input
   xvfb xauth xdotool imagemagick
+  # a real accessibility client for the screen-reader check
+  dbus at-spi2-core python3-pyatspi
 )
 
 as_root() {
