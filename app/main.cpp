@@ -7,6 +7,8 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavimo"));
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tavimo.Tavimo"));
   tavimo::installFontSubstitutes();
 
   tavimo::SystemBeeper beeper;

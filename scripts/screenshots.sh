@@ -39,4 +39,15 @@ xdotool key Tab  # on from the last field of one tab to the first of the other
 fill 1000000 1 "" 1
 click 452 262
 import -window "$window" docs/screenshot-target.png
-echo "saved docs/screenshot-fixed-installment.png and docs/screenshot-target.png"
+xdotool mousemove $((X + 40)) $((Y + menu / 2)) click 1  # バージョン情報
+about=""
+for _ in $(seq 50); do
+  about=$(xdotool search --onlyvisible --name 'バージョン情報' 2>/dev/null | head -1) && [ -n "$about" ] && break
+  sleep 0.1
+done
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$about" | sed 's/^/ABOUT_/')"
+xdotool mousemove $((ABOUT_X + 120)) $((ABOUT_Y + 96))  # over the link
+sleep 0.2
+import -window "$about" docs/screenshot-about.png
+echo "saved docs/screenshot-fixed-installment.png, docs/screenshot-target.png, docs/screenshot-about.png"

@@ -1,11 +1,11 @@
 #include "windows/form1.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -274,7 +274,10 @@ std::map<std::string, QWidget*> buildTab(const TabLayout& layout, int index, Tab
 
 }  // namespace
 
-Form1::Form1(Beeper& beeper, QWidget* parent) : QMainWindow(parent), beeper_(beeper) { build(); }
+Form1::Form1(Beeper& beeper, UrlOpener openUrl, QWidget* parent)
+    : QMainWindow(parent), beeper_(beeper), openUrl_(std::move(openUrl)) {
+  build();
+}
 
 void Form1::build() {
   setObjectName(QStringLiteral("Form1"));
@@ -287,7 +290,7 @@ void Form1::build() {
 
   QAction* info = menuBar()->addAction(utf8("バージョン情報"));
   info->setObjectName(QStringLiteral("Info"));
-  connect(info, &QAction::triggered, this, &Form1::aboutRequested);
+  connect(info, &QAction::triggered, this, &Form1::openAbout);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
@@ -333,21 +336,12 @@ void Form1::build() {
   });
   tabs_->setCurrentIndex(0);
   tab_[0].amount->setFocus();
-  placeOnScreen();
+  placeOnScreen(this, toPixels(kClientArea).topLeft());
 }
 
-void Form1::placeOnScreen() {
-  QPoint topLeft = toPixels(kClientArea).topLeft();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    // On a screen too small for the designed spot, keep the whole window in view.
-    const QRect available = screen->availableGeometry();
-    const QSize size = sizeHint();
-    topLeft.setX(
-        std::max(available.left(), std::min(topLeft.x(), available.right() - size.width())));
-    topLeft.setY(
-        std::max(available.top(), std::min(topLeft.y(), available.bottom() - size.height())));
-  }
-  move(topLeft);
+void Form1::openAbout() {
+  auto* about = new Form2(beeper_, openUrl_, this);
+  about->show();
 }
 
 bool Form1::focusNextPrevChild(bool next) {

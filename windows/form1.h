@@ -6,6 +6,7 @@
 
 #include "arithmetic/plan.h"
 #include "windows/beeper.h"
+#include "windows/form2.h"
 #include "windows/numeric_line_edit.h"
 #include "windows/tab_control.h"
 
@@ -17,13 +18,9 @@ class Form1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit Form1(Beeper& beeper, QWidget* parent = nullptr);
+  explicit Form1(Beeper& beeper, UrlOpener openUrl = desktopUrlOpener(), QWidget* parent = nullptr);
 
   TabControl* tabControl() const { return tabs_; }
-
- signals:
-  // The menu item `Info` was chosen.
-  void aboutRequested();
 
  protected:
   bool focusNextPrevChild(bool next) override;
@@ -42,9 +39,10 @@ class Form1 : public QMainWindow {
   void build();
   void execute(const Tab& tab);
   void clear(const Tab& tab);
-  void placeOnScreen();
+  void openAbout();
 
   Beeper& beeper_;
+  UrlOpener openUrl_;
   TabControl* tabs_ = nullptr;
   std::array<Tab, 2> tab_{};
   std::array<NumericLineEdit*, 8> focusOrder_{};

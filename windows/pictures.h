@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QIcon>
 #include <QImage>
 
@@ -10,5 +11,15 @@ namespace tavimo {
 // is 4 × 4 pixels; other sizes that are a multiple of 8 are drawn, not scaled, so they stay crisp.
 QImage programIconImage(int size = 32);
 QIcon programIcon();
+
+// The about window's title picture: 218 × 30, the program's name in red bold italic letters with
+// a soft grey drop shadow down and to the right, on near-white (254, 254, 254).
+QImage titlePictureImage();
+
+// The link's pointer: a 32 × 32 monochrome hand with the index finger raised, white with a
+// black outline and a black cuff; the hot spot (13, 9) is the fingertip.
+QCursor handCursor();
+// The hand as a picture: black, white, and transparent where the pointer shows what lies below.
+QImage handCursorImage();
 
 }  // namespace tavimo

@@ -1,6 +1,9 @@
 #include "windows/widgets.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
 namespace tavimo {
 
@@ -9,6 +12,18 @@ void setBackground(QWidget* widget, const QColor& colour) {
   palette.setColor(QPalette::Window, colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
+}
+
+void placeOnScreen(QWidget* window, QPoint designed) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    const QSize size = window->sizeHint().expandedTo(window->size());
+    designed.setX(std::clamp(designed.x(), available.left(),
+                             std::max(available.left(), available.right() + 1 - size.width())));
+    designed.setY(std::clamp(designed.y(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - size.height())));
+  }
+  window->move(designed);
 }
 
 Panel::Panel(const QColor& background, Border border, QWidget* parent) : QFrame(parent) {

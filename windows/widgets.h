@@ -48,4 +48,8 @@ class RectangleOutline : public QWidget {
 
 void setBackground(QWidget* widget, const QColor& colour);
 
+// Moves a top-level window to its designed spot, or as near as the primary screen allows with
+// the whole window in view.
+void placeOnScreen(QWidget* window, QPoint designed);
+
 }  // namespace tavimo

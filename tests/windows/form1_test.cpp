@@ -15,21 +15,18 @@
 #include <gtest/gtest.h>
 
 #include "support/table_name.h"
+#include "windows/counting_beeper.h"
 #include "windows/pictures.h"
 
 namespace tavimo {
 namespace {
 
-class CountingBeeper : public Beeper {
- public:
-  void beep() override { ++count; }
-  int count = 0;
-};
+using testing::CountingBeeper;
 
 class Form1Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<Form1>(beeper);
+    window = std::make_unique<Form1>(beeper, [](const QUrl&) { return true; });
     window->show();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

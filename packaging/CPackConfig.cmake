@@ -1,0 +1,20 @@
+# A .deb that installs Tavimo on Debian with what it needs at run time.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavimo)
+set(CPACK_PACKAGE_VENDOR "Tavimo Project")
+set(CPACK_PACKAGE_CONTACT "Tavimo Project <maintainers@tavimo.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculator for fixed-term installment savings plans")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tavimo turns a monthly installment into the maturity amount of a fixed-term installment\n\
+savings plan, and finds the smallest whole-yen installment that reaches a target. Japanese\n\
+user interface.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.tavimo.example/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The Qt 6 and libcanberra libraries are found by dpkg-shlibdeps; the font and the sound theme
+# are data the program asks for by name.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, sound-theme-freedesktop, qt6-qpa-plugins")
+include(CPack)

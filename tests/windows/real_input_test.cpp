@@ -1,0 +1,100 @@
+// Real input, as a person gives it: xdotool moves the X pointer and presses keys through the X
+// server, so the events pass the window system and Qt's modality the way a user's do (QTest's
+// synthetic events would bypass modality). Runs on the xcb platform under Xvfb.
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "windows/counting_beeper.h"
+#include "windows/fonts.h"
+#include "windows/form1.h"
+
+namespace tavimo {
+namespace {
+
+void xdotool(const QStringList& arguments) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << "xdotool failed";
+  QTest::qWait(150);
+}
+
+void clickOn(QWidget* widget) {
+  const QPoint centre = widget->mapToGlobal(widget->rect().center());
+  xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+           QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void typeText(const QString& text) {
+  xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+class RealInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<Form1>(beeper, [](const QUrl&) { return true; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  template <typename T = QWidget>
+  T* child(const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  testing::CountingBeeper beeper;
+  std::unique_ptr<Form1> window;
+};
+
+TEST_F(RealInput, TheRoadOfOneRequest) {
+  clickOn(child("txtMoney"));
+  typeText(QStringLiteral("10000"));
+  clickOn(child("txtMonth"));
+  typeText(QStringLiteral("12"));
+  clickOn(child("txtRate"));
+  typeText(QStringLiteral("1"));
+  clickOn(child("Command1"));
+  EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QStringLiteral("10,000"));
+  EXPECT_EQ(child<QLabel>("siyourai_1")->text(), QStringLiteral("120,650"));
+}
+
+TEST_F(RealInput, TheAboutWindowBlocksTheMainWindowUntilItCloses) {
+  window->menuBar()->findChild<QAction*>(QStringLiteral("Info"))->trigger();
+  auto* about = window->findChild<Form2*>();
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+
+  clickOn(child("txtMoney"));
+  typeText(QStringLiteral("5"));
+  clickOn(child("Command2"));  // Clear on an empty tab would beep
+  EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QString()) << "typing reached the main window";
+  EXPECT_EQ(beeper.count, 0) << "a click reached the main window";
+  EXPECT_NE(window->findChild<Form2*>(), nullptr);
+
+  clickOn(about->findChild<QWidget*>(QStringLiteral("Picture1")));
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->findChild<Form2*>(), nullptr) << "Enter should have pressed OK";
+
+  clickOn(child("txtMoney"));
+  typeText(QStringLiteral("5"));
+  EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QStringLiteral("5"));
+  clickOn(child("Command2"));
+  EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QString());
+}
+
+}  // namespace
+}  // namespace tavimo
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  tavimo::installFontSubstitutes();
+  return RUN_ALL_TESTS();
+}

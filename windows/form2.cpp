@@ -1,0 +1,164 @@
+#include "windows/form2.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "windows/fonts.h"
+#include "windows/pictures.h"
+#include "windows/twips.h"
+#include "windows/widgets.h"
+
+namespace tavimo {
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kLinkBlue(0, 0, 255);
+const QColor kLinkRed(255, 0, 0);
+
+constexpr Twips kClientArea{4875, 3765, 6015, 1800};
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+// The home-page link: red as soon as the pointer moves over it. It turns blue again only when
+// the pointer next moves over the frame around it; there is no leave event and no timer, so
+// leaving fast enough to skip the frame leaves it red.
+class LinkLabel : public QLabel {
+ public:
+  LinkLabel(Beeper& beeper, UrlOpener openUrl, QWidget* parent)
+      : QLabel(QString::fromLatin1(kHomePage), parent),
+        beeper_(beeper),
+        openUrl_(std::move(openUrl)) {
+    setMouseTracking(true);
+    setCursor(handCursor());
+  }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    setTextColour(this, kLinkRed);
+    event->accept();
+  }
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+      return;
+    }
+    // With no browser to start, the one failure signal the program has.
+    if (!openUrl_(QUrl(QString::fromLatin1(kHomePage)))) beeper_.beep();
+  }
+
+ private:
+  Beeper& beeper_;
+  UrlOpener openUrl_;
+};
+
+class LinkFrame : public QFrame {
+ public:
+  explicit LinkFrame(QWidget* parent) : QFrame(parent) { setMouseTracking(true); }
+  void setLink(QLabel* link) { link_ = link; }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (link_) setTextColour(link_, kLinkBlue);
+    event->accept();
+  }
+
+ private:
+  QLabel* link_ = nullptr;
+};
+
+QLabel* pictureLabel(const QImage& image, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setPixmap(QPixmap::fromImage(image));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // shows the top-left part, unscaled
+  return label;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  setTextColour(label, label->palette().color(QPalette::ButtonText));
+  return label;
+}
+
+}  // namespace
+
+UrlOpener desktopUrlOpener() {
+  return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+Form2::Form2(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow) : QDialog(mainWindow) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QString::fromUtf8("バージョン情報"));
+  // A dialog of the main window stays out of the taskbar; window modality blocks the main
+  // window's mouse and keyboard input (its close box too) without greying its controls, and
+  // lifts the block whichever way this window closes.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setWindowModality(Qt::WindowModal);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setBackground(this, kWhite);
+  const QRect client = toPixels(kClientArea);
+  setFixedSize(client.size());
+
+  auto* panel = new Panel(kWhite, Border::Sunken, this);
+  panel->setObjectName(QStringLiteral("Picture1"));
+  panel->setGeometry(toPixels({0, 0, 6015, 1815}));
+  panel->setFocusPolicy(Qt::StrongFocus);
+
+  const auto place = [](QWidget* widget, const char* name, Twips twips) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(toPixels(twips));
+  };
+  place(pictureLabel(programIconImage(32), panel), "Picture3", {240, 120, 495, 495});
+  place(pictureLabel(titlePictureImage(), panel), "Picture2", {1080, 200, 3255, 375});
+  place(plainLabel(QStringLiteral("Ver 2.02"), panel), "Label3", {4560, 360, 735, 255});
+  place(plainLabel(QString::fromUtf8("© 1998–2026 Tavimo Project"), panel), "Label2",
+        {1200, 720, 3855, 255});
+  place(new LineWidget(QPalette::Dark, panel), "Line1", {120, 1080, 5760, 15});
+  place(new LineWidget(QPalette::Light, panel), "Line2", {120, 1095, 5760, 15});
+
+  auto* frame = new LinkFrame(panel);
+  setBackground(frame, kWhite);
+  frame->setFrameStyle(QFrame::NoFrame);
+  place(frame, "Frame1", {840, 1200, 3615, 495});
+  auto* link = new LinkLabel(beeper, std::move(openUrl), frame);
+  QFont linkFont = uiFont(9.75);
+  linkFont.setUnderline(true);
+  link->setFont(linkFont);
+  setBackground(link, kWhite);
+  setTextColour(link, kLinkBlue);
+  frame->setLink(link);
+  place(link, "Label1", {480, 120, 2895, 255});
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+  place(ok, "Command1", {4680, 1280, 1095, 375});
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QWidget::close);
+  setTabOrder(panel, ok);
+  setTabOrder(ok, panel);
+
+  placeOnScreen(this, client.topLeft());
+}
+
+void Form2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  findChild<QWidget*>(QStringLiteral("Picture1"))->setFocus(Qt::OtherFocusReason);
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+  // There is no cancel button: Esc does nothing. Enter still presses OK.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace tavimo
