@@ -1,11 +1,31 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "windows/beeper.h"
 #include "windows/fonts.h"
 #include "windows/form1.h"
 
+namespace {
+
+// Qt ends the program with abort() when it cannot start, most often for want of a display.
+// Until the application is up, such a failure becomes a plain message and a failing status.
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  std::fprintf(stderr, "tavimo: %s\n", qPrintable(message));
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr,
+                 "tavimo: cannot start: it needs a graphical display "
+                 "(is DISPLAY or WAYLAND_DISPLAY set?)\n");
+    std::_Exit(EXIT_FAILURE);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previous);
   QApplication::setApplicationName(QStringLiteral("Tavimo"));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.tavimo.Tavimo"));

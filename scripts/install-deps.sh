@@ -14,6 +14,8 @@ packages=(
   xvfb xauth xdotool imagemagick
   # a real accessibility client for the screen-reader check
   dbus at-spi2-core python3-pyatspi
+  # fuzzing and the sanitizer build
+  clang libclang-rt-14-dev
   # the desktop files, the .deb and its checks
   desktop-file-utils appstream dpkg-dev
 )

@@ -5,55 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_field.h"
+
 namespace tavimo {
 namespace {
+
+using testing::FakeField;
 
 constexpr NumericFieldSpec kMoneySpec{"#,###,###,###", false, 7};
 constexpr NumericFieldSpec kMonthSpec{"##", false, 2};
 constexpr NumericFieldSpec kRateSpec{"", true, 6};
-
-// Behaves as the toolkit must: a change event after every change of the text and none when the
-// text is set to what it holds; typing runs key down, then the character filter, then inserts at
-// the caret within the maximum length.
-class FakeField : public FieldPort {
- public:
-  explicit FakeField(NumericFieldSpec spec) : behaviour_(*this, spec) {}
-
-  std::string text() const override { return text_; }
-  void setText(std::string_view text) override {
-    if (text == text_) return;
-    text_ = std::string(text);
-    caret_ = text_.size();
-    ++changeEvents_;
-    ASSERT_LT(changeEvents_, 100) << "the change event keeps raising itself";
-    behaviour_.textChanged();
-  }
-  void setCaretPosition(std::size_t position) override { caret_ = position; }
-
-  void placeCaret(std::size_t position) { caret_ = position; }
-  void press(int keyCode) { behaviour_.keyDown(keyCode); }
-  void type(char character) {
-    behaviour_.keyDown(character == '\b' ? NumericField::kBackspaceKey : 0);
-    if (behaviour_.characterTyped(static_cast<unsigned char>(character)) == 0) return;
-    if (behaviour_.room(text_.size(), 0) == 0) return;
-    std::string changed = text_;
-    changed.insert(caret_, 1, character);
-    setText(changed);
-  }
-  void type(std::string_view keys) {
-    for (char c : keys) type(c);
-  }
-
-  std::size_t caret() const { return caret_; }
-  int changeEvents() const { return changeEvents_; }
-  NumericField& behaviour() { return behaviour_; }
-
- private:
-  NumericField behaviour_;
-  std::string text_;
-  std::size_t caret_ = 0;
-  int changeEvents_ = 0;
-};
 
 TEST(NumericField, GroupsDigitsWhileTheyAreTyped) {
   FakeField field(kMoneySpec);
