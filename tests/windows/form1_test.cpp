@@ -15,29 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "support/table_name.h"
-#include "windows/counting_beeper.h"
+#include "window_fixture.h"
 #include "windows/pictures.h"
 
 namespace tavimo {
 namespace {
 
-using testing::CountingBeeper;
-
-class Form1Test : public ::testing::Test {
+class Form1Test : public testing::MainWindowTest {
  protected:
-  void SetUp() override {
-    window = std::make_unique<Form1>(beeper, [](const QUrl&) { return true; });
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  template <typename T = QWidget>
-  T* child(const char* name) const {
-    T* found = window->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   NumericLineEdit* field(const char* name) const { return child<NumericLineEdit>(name); }
   QString text(const char* name) const {
     if (auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
@@ -51,13 +36,6 @@ class Form1Test : public ::testing::Test {
     showTabOf(name);
     QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
   }
-  void showTabOf(const char* name) {
-    const QWidget* targetPage = child("SSTab1_page1");
-    window->tabControl()->setCurrentIndex(targetPage->isAncestorOf(child(name)) ? 1 : 0);
-  }
-
-  CountingBeeper beeper;
-  std::unique_ptr<Form1> window;
 };
 
 TEST_F(Form1Test, OpensOnTheFixedTabEmptyWithTheInstallmentFocused) {

@@ -17,23 +17,14 @@
 #include <gtest/gtest.h>
 
 #include "support/table_name.h"
-#include "windows/counting_beeper.h"
-#include "windows/form1.h"
+#include "window_fixture.h"
 #include "windows/pictures.h"
 
 namespace tavimo {
 namespace {
 
-class Form2Test : public ::testing::Test {
+class Form2Test : public testing::MainWindowTest {
  protected:
-  void SetUp() override {
-    window = std::make_unique<Form1>(beeper, [this](const QUrl& url) {
-      opened.push_back(url);
-      return browserStarts;
-    });
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
   void TearDown() override {
     for (auto* about : window->findChildren<Form2*>()) delete about;
   }
@@ -65,11 +56,6 @@ class Form2Test : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return about.isNull();
   }
-
-  testing::CountingBeeper beeper;
-  std::vector<QUrl> opened;
-  bool browserStarts = true;
-  std::unique_ptr<Form1> window;
 };
 
 TEST_F(Form2Test, InfoOpensAnAlwaysOnTopWindowThatBlocksTheMainWindow) {

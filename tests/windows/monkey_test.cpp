@@ -16,8 +16,7 @@
 #include "arithmetic/installment.h"
 #include "arithmetic/maturity.h"
 #include "display/digit_pattern.h"
-#include "windows/counting_beeper.h"
-#include "windows/form1.h"
+#include "window_fixture.h"
 
 namespace tavimo {
 namespace {
@@ -66,15 +65,8 @@ std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
   return value ? std::strtoull(value, nullptr, 10) : fallback;
 }
 
-class Monkey : public ::testing::Test {
+class Monkey : public testing::MainWindowTest {
  protected:
-  void SetUp() override {
-    window = std::make_unique<Form1>(beeper, [](const QUrl&) { return true; });
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
   QLineEdit* field(const char* name) const {
     return window->findChild<QLineEdit*>(QString::fromLatin1(name));
   }
@@ -83,10 +75,6 @@ class Monkey : public ::testing::Test {
     for (int i = 0; i < 4; ++i) s.texts[i] = field(kTabs[tab].fields[i].name)->text();
     s.result = window->findChild<QLabel*>(QString::fromLatin1(kTabs[tab].result))->text();
     return s;
-  }
-  int tabOf(QWidget* widget) const {
-    const QWidget* targetPage = window->findChild<QWidget*>(QStringLiteral("SSTab1_page1"));
-    return widget && targetPage->isAncestorOf(widget) ? 1 : 0;
   }
   void clickButton(int tab, const char* name) {
     window->tabControl()->setCurrentIndex(tab);
@@ -133,9 +121,6 @@ class Monkey : public ::testing::Test {
       }
     }
   }
-
-  testing::CountingBeeper beeper;
-  std::unique_ptr<Form1> window;
 };
 
 TEST_F(Monkey, NoSequenceOfEventsBreaksThePromises) {

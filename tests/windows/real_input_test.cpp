@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/counting_beeper.h"
+#include "window_fixture.h"
 #include "windows/fonts.h"
 #include "windows/form1.h"
 
@@ -33,22 +33,13 @@ void typeText(const QString& text) {
   xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
-class RealInput : public ::testing::Test {
+class RealInput : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    window = std::make_unique<Form1>(beeper, [](const QUrl&) { return true; });
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    MainWindowTest::SetUp();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
-  template <typename T = QWidget>
-  T* child(const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
-  }
-
-  testing::CountingBeeper beeper;
-  std::unique_ptr<Form1> window;
 };
 
 TEST_F(RealInput, TheRoadOfOneRequest) {
