@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ using testing::countRequiredInstallment;
 
 struct InstallmentRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const InstallmentRow& row) {
+    return os << row.name;
+  }
   PlanInputs inputs;
   std::int32_t installment;
   std::int64_t maturityRaw;  // of that installment, as the search reckons it

@@ -1,5 +1,6 @@
 #include "arithmetic/maturity.h"
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@ namespace {
 
 struct MaturityRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const MaturityRow& row) {
+    return os << row.name;
+  }
   PlanInputs inputs;
   std::int64_t maturityRaw;  // ten-thousandths
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ constexpr std::int64_t kMaxRaw = std::numeric_limits<std::int64_t>::max();
 
 struct TextToMoneyRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const TextToMoneyRow& row) {
+    return os << row.name;
+  }
   std::string text;
   std::optional<std::int64_t> raw;
 };
@@ -64,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TextToWholeRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const TextToWholeRow& row) {
+    return os << row.name;
+  }
   std::string text;
   std::optional<std::int32_t> value;
 };
@@ -109,6 +116,9 @@ TEST(DoubleFromText, UnderflowIsZeroAndOverflowFails) {
 
 struct DoubleToMoneyRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const DoubleToMoneyRow& row) {
+    return os << row.name;
+  }
   double value;
   std::int64_t raw;
 };

@@ -1,5 +1,6 @@
 #include "arithmetic/plan.h"
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@ constexpr PlanKind kTarget = PlanKind::Target;
 
 struct AcceptedRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const AcceptedRow& row) {
+    return os << row.name;
+  }
   PlanInputs inputs;
   PlanKind kind;
   std::int32_t amount, years, months, monthCount;
@@ -75,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RejectedRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const RejectedRow& row) {
+    return os << row.name;
+  }
   PlanInputs inputs;
   PlanKind kind;
 };

@@ -1,6 +1,7 @@
 #include "display/digit_pattern.h"
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ constexpr std::string_view kResult = "###,###,###,###,###";
 
 struct TextRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const TextRow& row) { return os << row.name; }
   std::string text;
   std::string_view pattern;
   std::string shown;
@@ -57,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MoneyRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const MoneyRow& row) { return os << row.name; }
   std::int64_t raw;
   std::string shown;
 };

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,9 @@ TEST_F(Form1Test, InputMethodIsOffInEveryField) {
 
 struct ExecuteRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const ExecuteRow& row) {
+    return os << row.name;
+  }
   bool target;
   const char *amount, *years, *months, *rate, *shown;
 };
@@ -285,6 +289,7 @@ TEST_F(Form1Test, WindowIsFixedWithItsCaptionIconAndMenu) {
 
 struct PlaceRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const PlaceRow& row) { return os << row.name; }
   QRect rect;     // in the parent, in pixels
   QRgb colour;    // the background, sampled in the window's picture; 0: not sampled
   QRgb text = 0;  // a caption's text colour; 0: not a caption

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ TEST_F(Form2Test, InfoOpensAnAlwaysOnTopWindowThatBlocksTheMainWindow) {
 
 struct PlaceRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const PlaceRow& row) { return os << row.name; }
   QRect rect;
 };
 
@@ -102,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AboutPlacement,
 
 struct CloseRow {
   std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const CloseRow& row) { return os << row.name; }
   std::function<void(Form2*)> close;
 };
 
