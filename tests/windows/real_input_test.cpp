@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,10 @@ void xdotool(const QStringList& arguments) {
   ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << "xdotool failed";
   QTest::qWait(150);
 }
+
+// Real events arrive when the X server and the event loop get round to them: a check that
+// something happened waits for it a while; a check that nothing happened waits the fixed pause.
+bool eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 void clickOn(QWidget* widget) {
   const QPoint centre = widget->mapToGlobal(widget->rect().center());
@@ -50,8 +55,10 @@ TEST_F(RealInput, TheRoadOfOneRequest) {
   clickOn(child("txtRate"));
   typeText(QStringLiteral("1"));
   clickOn(child("Command1"));
+  EXPECT_TRUE(eventually([&] {
+    return child<QLabel>("siyourai_1")->text() == QStringLiteral("120,650");
+  })) << child<QLabel>("siyourai_1")->text().toStdString();
   EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QStringLiteral("10,000"));
-  EXPECT_EQ(child<QLabel>("siyourai_1")->text(), QStringLiteral("120,650"));
 }
 
 TEST_F(RealInput, TheAboutWindowBlocksTheMainWindowUntilItCloses) {
@@ -69,14 +76,17 @@ TEST_F(RealInput, TheAboutWindowBlocksTheMainWindowUntilItCloses) {
 
   clickOn(about->findChild<QWidget*>(QStringLiteral("Picture1")));
   xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(window->findChild<Form2*>(), nullptr) << "Enter should have pressed OK";
+  EXPECT_TRUE(eventually([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window->findChild<Form2*>() == nullptr;
+  })) << "Enter should have pressed OK";
 
   clickOn(child("txtMoney"));
   typeText(QStringLiteral("5"));
-  EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QStringLiteral("5"));
+  EXPECT_TRUE(
+      eventually([&] { return child<QLineEdit>("txtMoney")->text() == QStringLiteral("5"); }));
   clickOn(child("Command2"));
-  EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QString());
+  EXPECT_TRUE(eventually([&] { return child<QLineEdit>("txtMoney")->text().isEmpty(); }));
 }
 
 }  // namespace

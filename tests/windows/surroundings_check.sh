@@ -31,7 +31,11 @@ exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   [ -n "$about" ] || { echo "no about window"; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$about" | sed "s/^/ABOUT_/")"
   click "ABOUT_X + 100" "ABOUT_Y + 96"      # the link, with no browser to start
-  xdotool key Return; sleep 0.3             # OK
+  xdotool key Return                        # OK
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "バージョン情報" >/dev/null || break
+    sleep 0.1
+  done
   kill -0 "$app" 2>/dev/null || { echo "the program died"; exit 1; }
   if xdotool search --onlyvisible --name "バージョン情報" >/dev/null; then
     echo "the about window did not close"; exit 1
