@@ -236,8 +236,7 @@ std::map<std::string, QWidget*> buildTab(const TabLayout& layout, int index, Tab
         result->setAccessibleDescription(utf8(row.text));
         result->setFont(uiFont(kFieldPoints));
         result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        result->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        result->setLineWidth(1);
+        result->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
         result->setTextInteractionFlags(Qt::TextSelectableByMouse);
         widget = result;
         break;
