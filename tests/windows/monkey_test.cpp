@@ -143,7 +143,7 @@ TEST_F(Monkey, NoSequenceOfEventsBreaksThePromises) {
     std::optional<TabState> expected;  // the touched tab's state afterwards, where it is known
     int expectedBeeps = beepsBefore;
 
-    switch (const int kind = pick(22)) {
+    switch (pick(22)) {
       case 0:
       case 1:
       case 2:
@@ -210,22 +210,22 @@ TEST_F(Monkey, NoSequenceOfEventsBreaksThePromises) {
         const int tab = pick(2);
         touched = tab;
         window->tabControl()->setCurrentIndex(tab);
-        const std::array<std::uint64_t, 4> most{tab == 0 ? 110'000u : 25'000'000u, 8, 90, 0};
+        const std::uint64_t mostAmount = tab == 0 ? 110'000 : 25'000'000;
+        const std::array<QString, 4> plan{
+            QString::number(random() % (mostAmount + 1)), QString::number(pick(9)),
+            QString::number(pick(91)),
+            QString::number(pick(52)) +
+                (pick(2) ? QStringLiteral(".") + QString::number(pick(1000)) : QString())};
         for (int i = 0; i < 4; ++i) {
           QLineEdit* edit = field(kTabs[tab].fields[i].name);
           QTest::mouseClick(edit, Qt::LeftButton);
           QTest::keyClick(edit, Qt::Key_Delete);
-          QString typed = QString::number(random() % (most[i] + 1));
-          if (i == 3)
-            typed = QString::number(pick(52)) +
-                    (pick(2) ? QStringLiteral(".") + QString::number(pick(1000)) : QString());
-          if (pick(4) == 0) typed.clear();
+          const QString typed = pick(4) == 0 ? QString() : plan[i];
           for (QChar c : typed) sendText(edit, QString(c));
         }
         break;
       }
       default: {
-        (void)kind;
         const int tab = pick(2);
         touched = tab;
         expected = TabState{};
