@@ -246,9 +246,7 @@ std::map<std::string, QWidget*> buildTab(const TabLayout& layout, int index, Tab
         button->setFont(uiFont(kCaptionPoints));
         button->setFocusPolicy(Qt::NoFocus);
         if (row.back != 0) {
-          QPalette palette = button->palette();
-          palette.setColor(QPalette::Button, QColor(row.back));
-          button->setPalette(palette);
+          setColour(button, QPalette::Button, QColor(row.back));
         }
         widget = button;
         break;

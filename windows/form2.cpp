@@ -20,12 +20,6 @@ const QColor kLinkRed(255, 0, 0);
 
 constexpr Twips kClientArea{4875, 3765, 6015, 1800};
 
-void setTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
-
 // The home-page link: red as soon as the pointer moves over it. It turns blue again only when
 // the pointer next moves over the frame around it; there is no leave event and no timer, so
 // leaving fast enough to skip the frame leaves it red.
@@ -41,7 +35,7 @@ class LinkLabel : public QLabel {
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override {
-    setTextColour(this, kLinkRed);
+    setColour(this, QPalette::WindowText, kLinkRed);
     event->accept();
   }
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -66,7 +60,7 @@ class LinkFrame : public QFrame {
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (link_) setTextColour(link_, kLinkBlue);
+    if (link_) setColour(link_, QPalette::WindowText, kLinkBlue);
     event->accept();
   }
 
@@ -83,7 +77,7 @@ QLabel* pictureLabel(const QImage& image, QWidget* parent) {
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  setTextColour(label, label->palette().color(QPalette::ButtonText));
+  setColour(label, QPalette::WindowText, label->palette().color(QPalette::ButtonText));
   return label;
 }
 
@@ -133,7 +127,7 @@ Form2::Form2(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow) : QDialog(m
   linkFont.setUnderline(true);
   link->setFont(linkFont);
   setBackground(link, kWhite);
-  setTextColour(link, kLinkBlue);
+  setColour(link, QPalette::WindowText, kLinkBlue);
   frame->setLink(link);
   place(link, "Label1", {480, 120, 2895, 255});
 

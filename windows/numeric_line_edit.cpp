@@ -61,16 +61,11 @@ void NumericLineEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
 
-  // A printable character goes through the filter; control characters are the keys' business
-  // (copy, select all, undo), which leave the text clean.
+  // A printable character passes the same filter and typing limit as pasted text; control
+  // characters are the keys' business (copy, select all, undo), which leave the text clean.
   const QString typed = event->text();
   if (!typed.isEmpty() && typed.front().isPrint()) {
-    QString accepted;
-    for (char32_t character : typed.toUcs4()) {
-      if (behaviour_.characterTyped(character) != 0) accepted += QChar(character);
-    }
-    accepted.truncate(room());
-    if (!accepted.isEmpty() && !isReadOnly()) insert(accepted);
+    pasteText(typed);
     event->accept();
     return;
   }

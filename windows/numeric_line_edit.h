@@ -21,7 +21,8 @@ class NumericLineEdit : public QLineEdit {
   NumericLineEdit(NumericFieldSpec spec, QWidget* parent = nullptr);
 
   int typingLimit() const { return static_cast<int>(behaviour_.spec().maxLength); }
-  // Inserts `text` at the caret as if it had been pasted.
+  // Inserts at the caret what of `text` the character filter and the typing limit let through,
+  // as typing it would.
   void pasteText(const QString& text);
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -7,10 +7,14 @@
 
 namespace tavimo {
 
-void setBackground(QWidget* widget, const QColor& colour) {
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, colour);
+  palette.setColor(role, colour);
   widget->setPalette(palette);
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+  setColour(widget, QPalette::Window, colour);
   widget->setAutoFillBackground(true);
 }
 
@@ -38,11 +42,8 @@ Panel::Panel(const QColor& background, Border border, QWidget* parent) : QFrame(
 Caption::Caption(const QString& text, const QColor& background, const QColor& foreground,
                  QWidget* parent)
     : QLabel(text, parent) {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, background);
-  palette.setColor(QPalette::WindowText, foreground);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  setBackground(this, background);
+  setColour(this, QPalette::WindowText, foreground);
   setWordWrap(false);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

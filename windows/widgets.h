@@ -46,6 +46,8 @@ class RectangleOutline : public QWidget {
   QColor colour_;
 };
 
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+// Sets the Window colour and has the widget fill its background with it.
 void setBackground(QWidget* widget, const QColor& colour);
 
 // Moves a top-level window to its designed spot, or as near as the primary screen allows with
