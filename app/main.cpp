@@ -2,9 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tavimo/build_info.h"
 #include "windows/beeper.h"
 #include "windows/fonts.h"
-#include "windows/form1.h"
+#include "windows/main_window.h"
 
 namespace {
 
@@ -26,13 +27,14 @@ int main(int argc, char* argv[]) {
   const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);
-  QApplication::setApplicationName(QStringLiteral("Tavimo"));
+  QApplication::setApplicationName(QString::fromUtf8(tavimo::build::kDisplayName));
+  QApplication::setApplicationVersion(QString::fromUtf8(tavimo::build::kVersion));
   // Lets the desktop match the window to its menu entry and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.tavimo.Tavimo"));
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(tavimo::build::kApplicationId));
   tavimo::installFontSubstitutes();
 
   tavimo::SystemBeeper beeper;
-  tavimo::Form1 window(beeper);
+  tavimo::MainWindow window(beeper);
   window.show();
   return QApplication::exec();
 }

@@ -1,14 +1,14 @@
 # A .deb that installs Tavimo on Debian with what it needs at run time.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavimo)
-set(CPACK_PACKAGE_VENDOR "Tavimo Project")
-set(CPACK_PACKAGE_CONTACT "Tavimo Project <maintainers@tavimo.example>")
+set(CPACK_PACKAGE_VENDOR "${TAVIMO_VENDOR}")
+set(CPACK_PACKAGE_CONTACT "${TAVIMO_VENDOR} <maintainers@tavimo.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculator for fixed-term installment savings plans")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tavimo turns a monthly installment into the maturity amount of a fixed-term installment\n\
-savings plan, and finds the smallest whole-yen installment that reaches a target. Japanese\n\
-user interface.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.tavimo.example/")
+    "${TAVIMO_DISPLAY_NAME} turns a monthly installment into the maturity amount of a fixed-term\n\
+installment savings plan, and finds the smallest whole-yen installment that reaches a target.\n\
+Japanese user interface.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

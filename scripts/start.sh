@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build
-cmake --build build -j "$(nproc)" --target tavimo
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target tavimo
 exec build/app/tavimo "$@"

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "tavimo/build_info.h"
+
 #ifdef TAVIMO_HAVE_CANBERRA
 #include <canberra.h>
 #endif
@@ -29,8 +31,8 @@ void SystemBeeper::beep() {
       sound_->context = nullptr;
       sound_->failed = true;
     } else {
-      ca_context_change_props(sound_->context, CA_PROP_APPLICATION_NAME, "Tavimo",
-                              CA_PROP_APPLICATION_ID, "org.tavimo.Tavimo", nullptr);
+      ca_context_change_props(sound_->context, CA_PROP_APPLICATION_NAME, build::kDisplayName,
+                              CA_PROP_APPLICATION_ID, build::kApplicationId, nullptr);
     }
   }
   if (sound_->context &&

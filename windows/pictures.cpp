@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <array>
 
+#include "tavimo/build_info.h"
+
 namespace tavimo {
 
 QImage programIconImage(int size) {
@@ -34,7 +36,7 @@ QIcon programIcon() {
 
 QImage titlePictureImage() {
   const QSize size(218, 30);
-  const QString name = QStringLiteral("Tavimo");
+  const QString name = QString::fromUtf8(build::kDisplayName);
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(22);

@@ -3,6 +3,7 @@
 # files, and starts the unpacked program on an X server of its own until its window shows.
 set -euo pipefail
 build=$1
+id=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -18,14 +19,14 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/tavimo \
-            usr/share/applications/org.tavimo.Tavimo.desktop \
-            usr/share/metainfo/org.tavimo.Tavimo.metainfo.xml \
-            usr/share/icons/hicolor/32x32/apps/org.tavimo.Tavimo.png \
-            usr/share/icons/hicolor/256x256/apps/org.tavimo.Tavimo.png; do
+            usr/share/applications/$id.desktop \
+            usr/share/metainfo/$id.metainfo.xml \
+            usr/share/icons/hicolor/32x32/apps/$id.png \
+            usr/share/icons/hicolor/256x256/apps/$id.png; do
   [ -e "$root/$file" ] || { echo "missing from the package: $file"; exit 1; }
 done
-desktop-file-validate "$root/usr/share/applications/org.tavimo.Tavimo.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.tavimo.Tavimo.metainfo.xml" >/dev/null
+desktop-file-validate "$root/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   "$0" >/dev/null 2>&1 &

@@ -14,7 +14,7 @@
 
 #include "window_fixture.h"
 #include "windows/fonts.h"
-#include "windows/form1.h"
+#include "windows/main_window.h"
 
 namespace tavimo {
 namespace {
@@ -63,7 +63,7 @@ TEST_F(RealInput, TheRoadOfOneRequest) {
 
 TEST_F(RealInput, TheAboutWindowBlocksTheMainWindowUntilItCloses) {
   window->menuBar()->findChild<QAction*>(QStringLiteral("Info"))->trigger();
-  auto* about = window->findChild<Form2*>();
+  auto* about = window->findChild<AboutWindow*>();
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
 
@@ -72,13 +72,13 @@ TEST_F(RealInput, TheAboutWindowBlocksTheMainWindowUntilItCloses) {
   clickOn(child("Command2"));  // Clear on an empty tab would beep
   EXPECT_EQ(child<QLineEdit>("txtMoney")->text(), QString()) << "typing reached the main window";
   EXPECT_EQ(beeper.count, 0) << "a click reached the main window";
-  EXPECT_NE(window->findChild<Form2*>(), nullptr);
+  EXPECT_NE(window->findChild<AboutWindow*>(), nullptr);
 
   clickOn(about->findChild<QWidget*>(QStringLiteral("Picture1")));
   xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   EXPECT_TRUE(eventually([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return window->findChild<Form2*>() == nullptr;
+    return window->findChild<AboutWindow*>() == nullptr;
   })) << "Enter should have pressed OK";
 
   clickOn(child("txtMoney"));

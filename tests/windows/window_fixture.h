@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "windows/counting_beeper.h"
-#include "windows/form1.h"
+#include "windows/main_window.h"
 
 namespace tavimo::testing {
 
@@ -17,7 +17,7 @@ namespace tavimo::testing {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<Form1>(beeper, [this](const QUrl& url) {
+    window = std::make_unique<MainWindow>(beeper, [this](const QUrl& url) {
       opened.push_back(url);
       return browserStarts;
     });
@@ -42,7 +42,7 @@ class MainWindowTest : public ::testing::Test {
   CountingBeeper beeper;
   std::vector<QUrl> opened;
   bool browserStarts = true;
-  std::unique_ptr<Form1> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace tavimo::testing

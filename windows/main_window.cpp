@@ -1,4 +1,4 @@
-#include "windows/form1.h"
+#include "windows/main_window.h"
 
 #include <QCoreApplication>
 #include <QLayout>
@@ -13,6 +13,7 @@
 #include "arithmetic/installment.h"
 #include "arithmetic/maturity.h"
 #include "display/digit_pattern.h"
+#include "tavimo/build_info.h"
 #include "windows/fonts.h"
 #include "windows/pictures.h"
 #include "windows/twips.h"
@@ -271,14 +272,14 @@ std::map<std::string, QWidget*> buildTab(const TabLayout& layout, int index, Tab
 
 }  // namespace
 
-Form1::Form1(Beeper& beeper, UrlOpener openUrl, QWidget* parent)
+MainWindow::MainWindow(Beeper& beeper, UrlOpener openUrl, QWidget* parent)
     : QMainWindow(parent), beeper_(beeper), openUrl_(std::move(openUrl)) {
   build();
 }
 
-void Form1::build() {
+void MainWindow::build() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Tavimo"));
+  setWindowTitle(QString::fromUtf8(build::kDisplayName));
   setWindowIcon(programIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -287,7 +288,7 @@ void Form1::build() {
 
   QAction* info = menuBar()->addAction(utf8("バージョン情報"));
   info->setObjectName(QStringLiteral("Info"));
-  connect(info, &QAction::triggered, this, &Form1::openAbout);
+  connect(info, &QAction::triggered, this, &MainWindow::openAbout);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
@@ -336,12 +337,12 @@ void Form1::build() {
   placeOnScreen(this, toPixels(kClientArea).topLeft());
 }
 
-void Form1::openAbout() {
-  auto* about = new Form2(beeper_, openUrl_, this);
+void MainWindow::openAbout() {
+  auto* about = new AboutWindow(beeper_, openUrl_, this);
   about->show();
 }
 
-bool Form1::focusNextPrevChild(bool next) {
+bool MainWindow::focusNextPrevChild(bool next) {
   // The Tab key walks the eight fields of both tabs in one ring, bringing each field's tab to
   // the front on the way.
   const auto at = std::find(focusOrder_.begin(), focusOrder_.end(), focusWidget());
@@ -354,7 +355,7 @@ bool Form1::focusNextPrevChild(bool next) {
   return true;
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // The fixed-installment tab's separator reaches across the client area whenever the window
   // is shown or restored.
@@ -365,7 +366,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void Form1::execute(const Tab& tab) {
+void MainWindow::execute(const Tab& tab) {
   const PlanInputs inputs{tab.amount->text().toStdString(), tab.years->text().toStdString(),
                           tab.months->text().toStdString(), tab.rate->text().toStdString()};
   const PlanCheckResult terms = checkPlanInputs(inputs, tab.kind);
@@ -378,7 +379,7 @@ void Form1::execute(const Tab& tab) {
   tab.result->setText(QString::fromStdString(formatDigitPattern(result, kResultPattern)));
 }
 
-void Form1::clear(const Tab& tab) {
+void MainWindow::clear(const Tab& tab) {
   const bool empty = tab.amount->text().isEmpty() && tab.years->text().isEmpty() &&
                      tab.months->text().isEmpty() && tab.rate->text().isEmpty() &&
                      tab.result->text().isEmpty();

@@ -1,4 +1,4 @@
-#include "windows/form2.h"
+#include "windows/about_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,33 +18,34 @@
 #include <gtest/gtest.h>
 
 #include "support/table_name.h"
+#include "tavimo/build_info.h"
 #include "window_fixture.h"
 #include "windows/pictures.h"
 
 namespace tavimo {
 namespace {
 
-class Form2Test : public testing::MainWindowTest {
+class AboutWindowBehaviour : public testing::MainWindowTest {
  protected:
   void TearDown() override {
-    for (auto* about : window->findChildren<Form2*>()) delete about;
+    for (auto* about : window->findChildren<AboutWindow*>()) delete about;
   }
 
-  Form2* openAbout() {
+  AboutWindow* openAbout() {
     window->menuBar()->findChild<QAction*>(QStringLiteral("Info"))->trigger();
-    auto abouts = window->findChildren<Form2*>();
+    auto abouts = window->findChildren<AboutWindow*>();
     EXPECT_EQ(abouts.size(), 1);
     if (abouts.size() != 1) return nullptr;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(abouts.front()));
     return abouts.front();
   }
   template <typename T = QWidget>
-  static T* part(Form2* about, const char* name) {
+  static T* part(AboutWindow* about, const char* name) {
     T* found = about->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
   }
-  static QColor linkColour(Form2* about) {
+  static QColor linkColour(AboutWindow* about) {
     return part<QLabel>(about, "Label1")->palette().color(QPalette::WindowText);
   }
   static void moveOver(QWidget* widget, QPoint at) {
@@ -53,14 +54,14 @@ class Form2Test : public testing::MainWindowTest {
     QApplication::sendEvent(widget, &move);
   }
   bool mainWindowBlocked() const { return QApplication::activeModalWidget() != nullptr; }
-  static bool gone(QPointer<Form2>& about) {
+  static bool gone(QPointer<AboutWindow>& about) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return about.isNull();
   }
 };
 
-TEST_F(Form2Test, InfoOpensAnAlwaysOnTopWindowThatBlocksTheMainWindow) {
-  Form2* about = openAbout();
+TEST_F(AboutWindowBehaviour, InfoOpensAnAlwaysOnTopWindowThatBlocksTheMainWindow) {
+  AboutWindow* about = openAbout();
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->windowTitle(), QString::fromUtf8("バージョン情報"));
   EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -81,10 +82,10 @@ struct PlaceRow {
   QRect rect;
 };
 
-class AboutPlacement : public Form2Test, public ::testing::WithParamInterface<PlaceRow> {};
+class AboutPlacement : public AboutWindowBehaviour, public ::testing::WithParamInterface<PlaceRow> {};
 
 TEST_P(AboutPlacement, MatchesTheTwipsTable) {
-  Form2* about = openAbout();
+  AboutWindow* about = openAbout();
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(part(about, GetParam().name.c_str())->geometry(), GetParam().rect);
 }
@@ -105,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(Table, AboutPlacement,
 struct CloseRow {
   std::string name;
   friend std::ostream& operator<<(std::ostream& os, const CloseRow& row) { return os << row.name; }
-  std::function<void(Form2*)> close;
+  std::function<void(AboutWindow*)> close;
 };
 
-class ClosingTheAboutWindow : public Form2Test, public ::testing::WithParamInterface<CloseRow> {};
+class ClosingTheAboutWindow : public AboutWindowBehaviour, public ::testing::WithParamInterface<CloseRow> {};
 
 TEST_P(ClosingTheAboutWindow, GivesTheMainWindowBack) {
-  QPointer<Form2> about = openAbout();
+  QPointer<AboutWindow> about = openAbout();
   ASSERT_FALSE(about.isNull());
   GetParam().close(about);
   EXPECT_TRUE(gone(about));
@@ -121,30 +122,30 @@ TEST_P(ClosingTheAboutWindow, GivesTheMainWindowBack) {
 INSTANTIATE_TEST_SUITE_P(
     EveryWay, ClosingTheAboutWindow,
     ::testing::Values(CloseRow{"OkButton",
-                               [](Form2* about) {
+                               [](AboutWindow* about) {
                                  QTest::mouseClick(
                                      about->findChild<QPushButton*>(QStringLiteral("Command1")),
                                      Qt::LeftButton);
                                }},
                       CloseRow{"EnterOnThePanel",
-                               [](Form2* about) {
+                               [](AboutWindow* about) {
                                  QTest::keyClick(
                                      about->findChild<QWidget*>(QStringLiteral("Picture1")),
                                      Qt::Key_Return);
                                }},
-                      CloseRow{"CloseBox", [](Form2* about) { about->close(); }}),
+                      CloseRow{"CloseBox", [](AboutWindow* about) { about->close(); }}),
     testing::RowName());
 
-TEST_F(Form2Test, EscDoesNothing) {
-  QPointer<Form2> about = openAbout();
+TEST_F(AboutWindowBehaviour, EscDoesNothing) {
+  QPointer<AboutWindow> about = openAbout();
   ASSERT_FALSE(about.isNull());
   QTest::keyClick(part(about, "Picture1"), Qt::Key_Escape);
   EXPECT_FALSE(gone(about));
   EXPECT_TRUE(about->isVisible());
 }
 
-TEST_F(Form2Test, LinkTurnsRedOverItselfAndBlueOnlyOverTheFrame) {
-  Form2* about = openAbout();
+TEST_F(AboutWindowBehaviour, LinkTurnsRedOverItselfAndBlueOnlyOverTheFrame) {
+  AboutWindow* about = openAbout();
   ASSERT_NE(about, nullptr);
   const QColor blue(0, 0, 255), red(255, 0, 0);
   EXPECT_EQ(linkColour(about), blue);
@@ -160,23 +161,23 @@ TEST_F(Form2Test, LinkTurnsRedOverItselfAndBlueOnlyOverTheFrame) {
   EXPECT_EQ(part<QLabel>(about, "Label1")->cursor().hotSpot(), QPoint(13, 9));
 }
 
-TEST_F(Form2Test, EachOpeningIsAFreshWindowWithABlueLink) {
-  QPointer<Form2> first = openAbout();
+TEST_F(AboutWindowBehaviour, EachOpeningIsAFreshWindowWithABlueLink) {
+  QPointer<AboutWindow> first = openAbout();
   ASSERT_FALSE(first.isNull());
   moveOver(part(first, "Label1"), QPoint(5, 5));
   first->close();
   ASSERT_TRUE(gone(first));
-  Form2* second = openAbout();
+  AboutWindow* second = openAbout();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(linkColour(second), QColor(0, 0, 255));
 }
 
-TEST_F(Form2Test, LinkOpensTheHomePageOrBeepsWithoutABrowser) {
-  Form2* about = openAbout();
+TEST_F(AboutWindowBehaviour, LinkOpensTheHomePageOrBeepsWithoutABrowser) {
+  AboutWindow* about = openAbout();
   ASSERT_NE(about, nullptr);
   QTest::mouseClick(part(about, "Label1"), Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], QUrl(QString::fromLatin1(kHomePage)));
+  EXPECT_EQ(opened[0], QUrl(QString::fromUtf8(build::kHomePage)));
   EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
   EXPECT_EQ(beeper.count, 0);
 

@@ -13,16 +13,14 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 // QDesktopServices::openUrl: hands the address to the desktop, never to a command line.
 UrlOpener desktopUrlOpener();
 
-inline constexpr char kHomePage[] = "https://www.tavimo.example/";
-
 // The about window: the program's emblem, title picture, version and rights line, and a link
 // to the home page. Always on top; while it is open the main window takes no input. Each
 // opening makes a new window, which deletes itself when it closes.
-class Form2 : public QDialog {
+class AboutWindow : public QDialog {
   Q_OBJECT
 
  public:
-  Form2(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow);
+  AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

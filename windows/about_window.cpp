@@ -1,4 +1,4 @@
-#include "windows/form2.h"
+#include "windows/about_window.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "tavimo/build_info.h"
 #include "windows/fonts.h"
 #include "windows/pictures.h"
 #include "windows/twips.h"
@@ -26,7 +27,7 @@ constexpr Twips kClientArea{4875, 3765, 6015, 1800};
 class LinkLabel : public QLabel {
  public:
   LinkLabel(Beeper& beeper, UrlOpener openUrl, QWidget* parent)
-      : QLabel(QString::fromLatin1(kHomePage), parent),
+      : QLabel(QString::fromUtf8(build::kHomePage), parent),
         beeper_(beeper),
         openUrl_(std::move(openUrl)) {
     setMouseTracking(true);
@@ -45,7 +46,7 @@ class LinkLabel : public QLabel {
       return;
     }
     // With no browser to start, the one failure signal the program has.
-    if (!openUrl_(QUrl(QString::fromLatin1(kHomePage)))) beeper_.beep();
+    if (!openUrl_(QUrl(QString::fromUtf8(build::kHomePage)))) beeper_.beep();
   }
 
  private:
@@ -87,7 +88,7 @@ UrlOpener desktopUrlOpener() {
   return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-Form2::Form2(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow) : QDialog(mainWindow) {
+AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow) : QDialog(mainWindow) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QString::fromUtf8("バージョン情報"));
   // A dialog of the main window stays out of the taskbar; window modality blocks the main
@@ -112,8 +113,8 @@ Form2::Form2(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow) : QDialog(m
   };
   place(pictureLabel(programIconImage(32), panel), "Picture3", {240, 120, 495, 495});
   place(pictureLabel(titlePictureImage(), panel), "Picture2", {1080, 200, 3255, 375});
-  place(plainLabel(QStringLiteral("Ver 2.02"), panel), "Label3", {4560, 360, 735, 255});
-  place(plainLabel(QString::fromUtf8("© 1998–2026 Tavimo Project"), panel), "Label2",
+  place(plainLabel(QStringLiteral("Ver ") + QString::fromUtf8(build::kVersion), panel), "Label3", {4560, 360, 735, 255});
+  place(plainLabel(QString::fromUtf8(build::kCopyright), panel), "Label2",
         {1200, 720, 3855, 255});
   place(new LineWidget(QPalette::Dark, panel), "Line1", {120, 1080, 5760, 15});
   place(new LineWidget(QPalette::Light, panel), "Line2", {120, 1095, 5760, 15});
@@ -141,12 +142,12 @@ Form2::Form2(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow) : QDialog(m
   placeOnScreen(this, client.topLeft());
 }
 
-void Form2::showEvent(QShowEvent* event) {
+void AboutWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   findChild<QWidget*>(QStringLiteral("Picture1"))->setFocus(Qt::OtherFocusReason);
 }
 
-void Form2::keyPressEvent(QKeyEvent* event) {
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
   // There is no cancel button: Esc does nothing. Enter still presses OK.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();

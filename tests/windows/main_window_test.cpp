@@ -1,4 +1,4 @@
-#include "windows/form1.h"
+#include "windows/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,7 @@
 namespace tavimo {
 namespace {
 
-class Form1Test : public testing::MainWindowTest {
+class MainWindowBehaviour : public testing::MainWindowTest {
  protected:
   NumericLineEdit* field(const char* name) const { return child<NumericLineEdit>(name); }
   QString text(const char* name) const {
@@ -39,7 +39,7 @@ class Form1Test : public testing::MainWindowTest {
   }
 };
 
-TEST_F(Form1Test, OpensOnTheFixedTabEmptyWithTheInstallmentFocused) {
+TEST_F(MainWindowBehaviour, OpensOnTheFixedTabEmptyWithTheInstallmentFocused) {
   EXPECT_EQ(window->tabControl()->currentIndex(), 0);
   for (const char* name : {"txtMoney", "txtYear", "txtMonth", "txtRate", "siyourai_1", "txtMoney_g",
                            "txtYear_g", "txtMonth_g", "txtRate_g", "genzai_1"}) {
@@ -50,7 +50,7 @@ TEST_F(Form1Test, OpensOnTheFixedTabEmptyWithTheInstallmentFocused) {
   EXPECT_FALSE(child("Picture1")->isVisible());
 }
 
-TEST_F(Form1Test, GroupsTheInstallmentWhileItIsTyped) {
+TEST_F(MainWindowBehaviour, GroupsTheInstallmentWhileItIsTyped) {
   NumericLineEdit* money = field("txtMoney");
   QStringList shown;
   for (QChar key : QStringLiteral("12345")) {
@@ -62,7 +62,7 @@ TEST_F(Form1Test, GroupsTheInstallmentWhileItIsTyped) {
                                 QStringLiteral("1,234"), QStringLiteral("12,345")}));
 }
 
-TEST_F(Form1Test, FieldsTakeOnlyWhatTheyAccept) {
+TEST_F(MainWindowBehaviour, FieldsTakeOnlyWhatTheyAccept) {
   type("txtMoney", QStringLiteral("a-.0"));
   EXPECT_EQ(text("txtMoney"), QString());
   type("txtMonth", QStringLiteral("07"));
@@ -76,7 +76,7 @@ TEST_F(Form1Test, FieldsTakeOnlyWhatTheyAccept) {
   EXPECT_EQ(text("txtMoney_g"), QStringLiteral("2"));
 }
 
-TEST_F(Form1Test, BackspaceAndDeleteEmptyTheField) {
+TEST_F(MainWindowBehaviour, BackspaceAndDeleteEmptyTheField) {
   NumericLineEdit* money = field("txtMoney");
   QTest::keyClicks(money, QStringLiteral("123456"));
   ASSERT_EQ(money->text(), QStringLiteral("123,456"));
@@ -89,7 +89,7 @@ TEST_F(Form1Test, BackspaceAndDeleteEmptyTheField) {
   EXPECT_EQ(money->text(), QString());
 }
 
-TEST_F(Form1Test, TypingInTheMiddleReformatsWithTheCaretAtTheEnd) {
+TEST_F(MainWindowBehaviour, TypingInTheMiddleReformatsWithTheCaretAtTheEnd) {
   NumericLineEdit* money = field("txtMoney");
   QTest::keyClicks(money, QStringLiteral("12345"));
   money->setCursorPosition(2);
@@ -98,7 +98,7 @@ TEST_F(Form1Test, TypingInTheMiddleReformatsWithTheCaretAtTheEnd) {
   EXPECT_EQ(money->cursorPosition(), 7);
 }
 
-TEST_F(Form1Test, AFullFieldTakesNoMoreTypingButKeepsItsFormattedText) {
+TEST_F(MainWindowBehaviour, AFullFieldTakesNoMoreTypingButKeepsItsFormattedText) {
   NumericLineEdit* money = field("txtMoney");
   QTest::keyClicks(money, QStringLiteral("1234567"));
   EXPECT_EQ(money->text(), QStringLiteral("123,456"));
@@ -109,7 +109,7 @@ TEST_F(Form1Test, AFullFieldTakesNoMoreTypingButKeepsItsFormattedText) {
   EXPECT_EQ(money->text(), QStringLiteral("1,234,567")) << "reformatting may pass the limit";
 }
 
-TEST_F(Form1Test, PastedAndDroppedTextPassesTheFilter) {
+TEST_F(MainWindowBehaviour, PastedAndDroppedTextPassesTheFilter) {
   QGuiApplication::clipboard()->setText(QStringLiteral("12ab34"));
   QTest::keySequence(field("txtMoney"), QKeySequence::Paste);
   EXPECT_EQ(text("txtMoney"), QStringLiteral("1,234"));
@@ -148,7 +148,7 @@ TEST_F(Form1Test, PastedAndDroppedTextPassesTheFilter) {
   EXPECT_EQ(target->text(), QStringLiteral("987"));
 }
 
-TEST_F(Form1Test, InputMethodIsOffInEveryField) {
+TEST_F(MainWindowBehaviour, InputMethodIsOffInEveryField) {
   for (const char* name : {"txtMoney", "txtYear", "txtMonth", "txtRate", "txtMoney_g", "txtYear_g",
                            "txtMonth_g", "txtRate_g"}) {
     EXPECT_FALSE(field(name)->inputMethodQuery(Qt::ImEnabled).toBool()) << name;
@@ -164,7 +164,7 @@ struct ExecuteRow {
   const char *amount, *years, *months, *rate, *shown;
 };
 
-class Execute : public Form1Test, public ::testing::WithParamInterface<ExecuteRow> {};
+class Execute : public MainWindowBehaviour, public ::testing::WithParamInterface<ExecuteRow> {};
 
 TEST_P(Execute, ShowsTheExactFigure) {
   const ExecuteRow& row = GetParam();
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecuteRow{"TargetSevenYears", true, "1000000", "", "84", "50", "4,297"}),
     testing::RowName());
 
-TEST_F(Form1Test, RejectedExecuteBeepsAndLeavesEverythingAsItWas) {
+TEST_F(MainWindowBehaviour, RejectedExecuteBeepsAndLeavesEverythingAsItWas) {
   type("txtMoney", QStringLiteral("10000"));
   type("txtMonth", QStringLiteral("12"));
   type("txtRate", QStringLiteral("1"));
@@ -214,7 +214,7 @@ TEST_F(Form1Test, RejectedExecuteBeepsAndLeavesEverythingAsItWas) {
   EXPECT_EQ(text("txtRate"), QStringLiteral(".."));
 }
 
-TEST_F(Form1Test, ClearBeepsOnlyOnAnEmptyTabAndEmptiesIt) {
+TEST_F(MainWindowBehaviour, ClearBeepsOnlyOnAnEmptyTabAndEmptiesIt) {
   click("Command8");
   EXPECT_EQ(beeper.count, 1) << "clearing an empty tab";
 
@@ -234,7 +234,7 @@ TEST_F(Form1Test, ClearBeepsOnlyOnAnEmptyTabAndEmptiesIt) {
   EXPECT_TRUE(text("txtYear_g").isEmpty());
 }
 
-TEST_F(Form1Test, TheTabsAreIndependent) {
+TEST_F(MainWindowBehaviour, TheTabsAreIndependent) {
   type("txtMoney", QStringLiteral("10000"));
   type("txtMonth", QStringLiteral("12"));
   type("txtRate", QStringLiteral("1"));
@@ -252,7 +252,7 @@ TEST_F(Form1Test, TheTabsAreIndependent) {
   EXPECT_EQ(text("txtMoney_g"), QStringLiteral("7")) << "switching tabs keeps the texts";
 }
 
-TEST_F(Form1Test, TabVisitsTheEightFieldsInARing) {
+TEST_F(MainWindowBehaviour, TabVisitsTheEightFieldsInARing) {
   const char* order[] = {"txtYear",   "txtMonth",   "txtRate",   "txtMoney_g",
                          "txtYear_g", "txtMonth_g", "txtRate_g", "txtMoney"};
   for (const char* name : order) {
@@ -265,13 +265,13 @@ TEST_F(Form1Test, TabVisitsTheEightFieldsInARing) {
   EXPECT_EQ(child<QPushButton>("Command1")->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(Form1Test, QuitEndsTheEventLoop) {
+TEST_F(MainWindowBehaviour, QuitEndsTheEventLoop) {
   QTimer::singleShot(0, [this] { click("Command9"); });
   QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a guard, should Quit fail
   EXPECT_EQ(QApplication::exec(), 0);
 }
 
-TEST_F(Form1Test, WindowIsFixedWithItsCaptionIconAndMenu) {
+TEST_F(MainWindowBehaviour, WindowIsFixedWithItsCaptionIconAndMenu) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavimo"));
   EXPECT_EQ(window->centralWidget()->size(), QSize(528, 305));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
@@ -295,7 +295,7 @@ struct PlaceRow {
   QRgb text = 0;  // a caption's text colour; 0: not a caption
 };
 
-class ControlPlacement : public Form1Test, public ::testing::WithParamInterface<PlaceRow> {};
+class ControlPlacement : public MainWindowBehaviour, public ::testing::WithParamInterface<PlaceRow> {};
 
 TEST_P(ControlPlacement, MatchesTheTwipsTable) {
   const PlaceRow& row = GetParam();

@@ -6,7 +6,7 @@
 
 #include "arithmetic/plan.h"
 #include "windows/beeper.h"
-#include "windows/form2.h"
+#include "windows/about_window.h"
 #include "windows/numeric_line_edit.h"
 #include "windows/tab_control.h"
 
@@ -14,11 +14,11 @@ namespace tavimo {
 
 // The main window: two tabs, one per calculation, each with four entry fields, a result label
 // and Execute, Clear and Quit buttons; a menu bar with the about window's item.
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit Form1(Beeper& beeper, UrlOpener openUrl = desktopUrlOpener(), QWidget* parent = nullptr);
+  explicit MainWindow(Beeper& beeper, UrlOpener openUrl = desktopUrlOpener(), QWidget* parent = nullptr);
 
   TabControl* tabControl() const { return tabs_; }
 
