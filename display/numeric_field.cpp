@@ -1,8 +1,83 @@
 #include "display/numeric_field.h"
 
+#include <algorithm>
+
 #include "display/digit_pattern.h"
 
 namespace tavimo {
+namespace {
+
+// UTF-8 spellings of the characters a pasted number may carry.
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+constexpr std::string_view kYenSign = "\xC2\xA5";               // ¥
+constexpr std::string_view kFullWidthYenSign = "\xEF\xBF\xA5";  // ￥
+constexpr std::string_view kYenCharacter = "\xE5\x86\x86";      // 円
+constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C";    // ，
+constexpr std::string_view kFullWidthPoint = "\xEF\xBC\x8E";    // ．
+constexpr std::string_view kFullWidthDigitPrefix = "\xEF\xBC";  // ０ to ９: EF BC 90 to EF BC 99
+
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view text) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::string_view blank :
+         {std::string_view(" "), std::string_view("\t"), std::string_view("\r"),
+          std::string_view("\n"), kIdeographicSpace}) {
+      if (text.starts_with(blank)) {
+        text.remove_prefix(blank.size());
+        changed = true;
+      }
+      if (text.ends_with(blank)) {
+        text.remove_suffix(blank.size());
+        changed = true;
+      }
+    }
+  }
+  return text;
+}
+
+// The pasted text as the field would see it typed: blanks, one currency sign, group commas and
+// full-width forms taken away. What is left still has to prove itself a number.
+std::string normalisedPaste(std::string_view pasted) {
+  pasted = trimmed(pasted);
+  if (pasted.starts_with(kYenSign)) {
+    pasted.remove_prefix(kYenSign.size());
+  } else if (pasted.starts_with(kFullWidthYenSign)) {
+    pasted.remove_prefix(kFullWidthYenSign.size());
+  }
+  if (pasted.ends_with(kYenCharacter)) pasted.remove_suffix(kYenCharacter.size());
+  pasted = trimmed(pasted);
+
+  std::string plain;
+  while (!pasted.empty()) {
+    if (pasted.front() == ',') {
+      pasted.remove_prefix(1);
+    } else if (pasted.starts_with(kFullWidthComma)) {
+      pasted.remove_prefix(kFullWidthComma.size());
+    } else if (pasted.starts_with(kFullWidthPoint)) {
+      plain.push_back('.');
+      pasted.remove_prefix(kFullWidthPoint.size());
+    } else if (pasted.size() >= 3 && pasted.starts_with(kFullWidthDigitPrefix) &&
+               static_cast<unsigned char>(pasted[2]) >= 0x90 &&
+               static_cast<unsigned char>(pasted[2]) <= 0x99) {
+      plain.push_back(static_cast<char>('0' + (static_cast<unsigned char>(pasted[2]) - 0x90)));
+      pasted.remove_prefix(3);
+    } else {
+      plain.push_back(pasted.front());
+      pasted.remove_prefix(1);
+    }
+  }
+  return plain;
+}
+
+// The length of `digits` digits once grouped (or not) by a pattern.
+std::size_t shownLength(std::size_t digits, bool grouped) {
+  if (digits == 0) return 0;
+  return grouped ? digits + (digits - 1) / 3 : digits;
+}
+
+}  // namespace
 
 char32_t NumericField::characterTyped(char32_t character) const {
   if (spec_.acceptsPoint && character == U'.') return character;
@@ -17,7 +92,7 @@ void NumericField::keyDown(int keyCode) {
 void NumericField::textChanged() {
   if (spec_.pattern.empty()) {
     // Typing cannot put anything but digits and points here; text that came another way
-    // (an assistive tool, an input method) is cut back to what typing would have let through.
+    // (an assistive tool) is cut back to what typing would have let through.
     const std::string current = field_.text();
     const std::string accepted = filterInsertion(current, current.size());
     if (accepted != current) field_.setText(accepted);
@@ -42,6 +117,52 @@ std::string NumericField::filterInsertion(std::string_view text, std::size_t roo
     if (characterTyped(static_cast<unsigned char>(c)) != 0) accepted.push_back(c);
   }
   return accepted;
+}
+
+std::size_t NumericField::mostDigits() const {
+  const bool grouped = spec_.pattern.find(',') != std::string_view::npos;
+  std::size_t digits = 0;
+  // One more digit can be typed while the text shown for the digits so far leaves room for it.
+  while (shownLength(digits, grouped) + 1 <= spec_.maxLength) ++digits;
+  return digits;
+}
+
+std::optional<AcceptedPaste> NumericField::paste(std::string_view current, std::size_t start,
+                                                 std::size_t length,
+                                                 std::string_view pasted) const {
+  start = std::min(start, current.size());
+  length = std::min(length, current.size() - start);
+  const std::string inserted = normalisedPaste(pasted);
+  if (inserted.empty()) return std::nullopt;
+
+  AcceptedPaste result;
+  result.text = std::string(current.substr(0, start)) + inserted +
+                std::string(current.substr(start + length));
+  result.caret = start + inserted.size();
+  const std::string_view text = result.text;
+
+  if (spec_.pattern.empty()) {
+    const auto points = std::count(text.begin(), text.end(), '.');
+    const bool digitsAndPoints =
+        std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
+    const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
+    const bool fits = text.size() <= spec_.maxLength;
+    if (!digitsAndPoints || !anyDigit || points > (spec_.acceptsPoint ? 1 : 0) || !fits) {
+      return std::nullopt;
+    }
+    return result;
+  }
+
+  // The field's own group commas do not count; leading zeros never show, so typing them costs
+  // no room either.
+  std::string digits;
+  for (char c : text) {
+    if (c == ',') continue;
+    if (!isDigit(c)) return std::nullopt;
+    if (c != '0' || !digits.empty()) digits.push_back(c);
+  }
+  if (digits.size() > mostDigits()) return std::nullopt;
+  return result;
 }
 
 }  // namespace tavimo

@@ -88,7 +88,8 @@ UrlOpener desktopUrlOpener() {
   return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow) : QDialog(mainWindow) {
+AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow)
+    : QDialog(mainWindow) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QString::fromUtf8("バージョン情報"));
   // A dialog of the main window stays out of the taskbar; window modality blocks the main
@@ -97,6 +98,11 @@ AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   setWindowModality(Qt::WindowModal);
+  // No icon in the title bar: a window inherits its parent's icon unless it has one of its own,
+  // and a fully transparent one shows nothing.
+  QPixmap noIcon(16, 16);
+  noIcon.fill(Qt::transparent);
+  setWindowIcon(QIcon(noIcon));
   setAttribute(Qt::WA_DeleteOnClose);
   setBackground(this, kWhite);
   const QRect client = toPixels(kClientArea);
@@ -109,13 +115,13 @@ AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow)
 
   const auto place = [](QWidget* widget, const char* name, Twips twips) {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(toPixels(twips));
+    placeInParent(widget, toPixels(twips));
   };
   place(pictureLabel(programIconImage(32), panel), "Picture3", {240, 120, 495, 495});
   place(pictureLabel(titlePictureImage(), panel), "Picture2", {1080, 200, 3255, 375});
-  place(plainLabel(QStringLiteral("Ver ") + QString::fromUtf8(build::kVersion), panel), "Label3", {4560, 360, 735, 255});
-  place(plainLabel(QString::fromUtf8(build::kCopyright), panel), "Label2",
-        {1200, 720, 3855, 255});
+  place(plainLabel(QStringLiteral("Ver ") + QString::fromUtf8(build::kVersion), panel), "Label3",
+        {4560, 360, 735, 255});
+  place(plainLabel(QString::fromUtf8(build::kCopyright), panel), "Label2", {1200, 720, 3855, 255});
   place(new LineWidget(QPalette::Dark, panel), "Line1", {120, 1080, 5760, 15});
   place(new LineWidget(QPalette::Light, panel), "Line2", {120, 1095, 5760, 15});
 
@@ -139,7 +145,7 @@ AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow)
   setTabOrder(panel, ok);
   setTabOrder(ok, panel);
 
-  placeOnScreen(this, client.topLeft());
+  placeOnScreen(this, this, client.topLeft());
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

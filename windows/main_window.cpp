@@ -1,18 +1,13 @@
 #include "windows/main_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
-#include <map>
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "arithmetic/installment.h"
-#include "arithmetic/maturity.h"
-#include "display/digit_pattern.h"
+#include "display/calculator_window_model.h"
 #include "tavimo/build_info.h"
 #include "windows/fonts.h"
 #include "windows/pictures.h"
@@ -22,33 +17,99 @@
 namespace tavimo {
 namespace {
 
-constexpr QRgb kGrey = qRgb(192, 192, 192);
-constexpr QRgb kNavy = qRgb(0, 0, 128);
-constexpr QRgb kOlive = qRgb(128, 128, 0);
-constexpr QRgb kSalmon = qRgb(255, 128, 128);
-constexpr QRgb kLightBlue = qRgb(128, 128, 255);
-constexpr QRgb kLightYellow = qRgb(255, 255, 192);
-constexpr QRgb kRed = qRgb(255, 0, 0);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
+namespace model = calculator;
+
+const QColor kGrey(192, 192, 192);
+const QColor kNavy(0, 0, 128);
+const QColor kOlive(128, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+const QColor kLightYellow(255, 255, 192);
 
 constexpr double kCaptionPoints = 12.0;
 constexpr double kFieldPoints = 14.25;
-constexpr std::string_view kResultPattern = "###,###,###,###,###";
 
 constexpr Twips kClientArea{3960, 3615, 7920, 4575};
 constexpr Twips kTabControl{0, 0, 7920, 4590};
 constexpr int kTabStripTwips = 295;
 
-enum class Kind {
-  ShadowLine,     // drawn over the tab strip, in the system's button-shadow colour
+// Colour marks the quantity on both tabs: the monthly installment sits on salmon with black
+// captions, the maturity amount on light blue with red ones, whether it is input or result.
+enum class Quantity { Installment, Maturity };
+
+struct QuantityLook {
+  QColor strip;
+  QColor text;
+  std::string_view caption;
+};
+
+QuantityLook lookOf(Quantity quantity) {
+  if (quantity == Quantity::Installment) return {QColor(255, 128, 128), kBlack, "掛込額"};
+  return {QColor(128, 128, 255), kRed, "契約額"};
+}
+
+// What differs between the two tabs besides the names and a few widths.
+struct TabLook {
+  Quantity input;
+  Quantity output;
+  double innerScaleX, innerScaleY;  // the inner panel's own units, in twips
+  std::string_view innerPanelToolTip;
+};
+
+TabLook tabLook(PlanKind kind) {
+  if (kind == PlanKind::FixedInstallment) {
+    return {Quantity::Installment, Quantity::Maturity, 0.989276111, 1.0, {}};
+  }
+  return {Quantity::Maturity, Quantity::Installment, 0.956236362, 1.00253153,
+          "契約額→掛込額を求めることが出来ます。"};
+}
+
+// The controls of a tab, in the order they are built (a parent before its children).
+enum class Part {
+  UpperLine,
+  LowerLine,
+  OuterPanel,
+  InnerPanel,
+  UpperStrip,
+  UpperCaption,
+  AmountField,
+  UpperYen,
+  PeriodCaption,
+  PeriodGroup,
+  YearsField,
+  YearsCaption,
+  MonthsField,
+  MonthsCaption,
+  RateCaption,
+  RateField,
+  PercentSign,
+  LowerStrip,
+  LowerCaption,
+  Result,
+  LowerYen,
+  ButtonFrame,
+  QuitButton,
+  ClearButton,
+  ExecuteButton,
+};
+constexpr std::size_t kPartCount = static_cast<std::size_t>(Part::ExecuteButton) + 1;
+
+enum class Look {
+  ShadowLine,     // over the tab strip, in the system's button-shadow colour
   HighlightLine,  // the same in the 3-D highlight colour
-  FlatPanel,
-  SunkenPanel,
-  Caption,
+  OuterPanel,
+  InnerPanel,
+  InputStrip,
+  OutputStrip,
+  InputCaption,   // on the input strip, in its quantity's colours
+  OutputCaption,  // on the output strip
+  OliveCaption,
+  PeriodGroup,
   Field,
   Result,
   Button,
-  Outline,
+  ExecuteButton,
+  ButtonFrame,
 };
 
 // Where a control sits in its parent. Controls placed directly in a tab's inner panel are
@@ -56,218 +117,73 @@ enum class Kind {
 enum class Units { Twips, InnerPanel };
 
 struct Row {
-  Kind kind;
-  const char* name;
-  const char* parent;  // nullptr: the tab page
+  Part part;
+  std::optional<Part> parent;  // none: the tab page
+  Look look;
+  std::array<std::string_view, 2> names;  // fixed-installment tab, target tab
   Twips place;
+  int targetWidth = 0;  // the target tab's width, where it differs
   Units units = Units::Twips;
-  QRgb back = 0;
-  QRgb fore = kBlack;
-  const char* text = nullptr;  // a result label's: the caption beside it, for screen readers
-  const char* toolTip = nullptr;
+  std::string_view text = {};
+  std::string_view toolTip = {};
 };
 
-struct TabLayout {
-  const char* caption;
-  PlanKind kind;
-  double innerScaleX, innerScaleY;
-  std::vector<Row> rows;
-  std::array<const char*, 4> fields;  // amount, years, months, rate
-  const char* result;
-  const char* execute;
-  const char* clear;
-  const char* quit;
-};
+constexpr std::string_view kQuantityCaption = {};  // the strip's quantity names the caption
 
-constexpr const char* kExecuteTip = "計算を実行します。";
-constexpr const char* kClearTip = "データを全て消去します。";
-constexpr const char* kQuitTip = "プログラムを終了します。";
-
+// Both tabs side by side. Fields and result labels take their names from the model.
 // clang-format off
-const TabLayout kFixedInstallmentTab{
-    "定額式",
-    PlanKind::FixedInstallment,
-    0.989276111,
-    1.0,
-    {
-        {Kind::ShadowLine, "Line1", nullptr, {0, 0, 11235, 15}},
-        {Kind::HighlightLine, "Line2", nullptr, {0, 15, 11235, 15}},
-        {Kind::SunkenPanel, "Picture11", nullptr, {120, 390, 7695, 4095}, Units::Twips, kNavy},
-        {Kind::FlatPanel, "Picture4", "Picture11", {120, 120, 5535, 3795}, Units::Twips, kOlive},
-        {Kind::FlatPanel, "Picture9", "Picture4", {120, 120, 5295, 615}, Units::InnerPanel, kSalmon},
-        {Kind::Caption, "Label14", "Picture9", {360, 240, 735, 255}, Units::Twips, kSalmon, kBlack, "掛込額"},
-        {Kind::Field, "txtMoney", "Picture9", {1560, 120, 2295, 345}},
-        {Kind::Caption, "Label11", "Picture9", {3960, 240, 255, 255}, Units::Twips, kSalmon, kBlack, "円"},
-        {Kind::Caption, "Label2", "Picture4", {480, 1200, 615, 255}, Units::InnerPanel, kOlive, kRed, "期間"},
-        {Kind::SunkenPanel, "Picture2", "Picture4", {1680, 960, 3375, 1215}, Units::InnerPanel, kOlive},
-        {Kind::Field, "txtYear", "Picture2", {360, 120, 2295, 345}},
-        {Kind::Caption, "Label7(0)", "Picture2", {2760, 240, 375, 255}, Units::Twips, kOlive, kRed, "年"},
-        {Kind::Field, "txtMonth", "Picture2", {360, 600, 2295, 345}},
-        {Kind::Caption, "Label7(1)", "Picture2", {2760, 720, 375, 255}, Units::Twips, kOlive, kRed, "月"},
-        {Kind::Caption, "Label3", "Picture4", {480, 2520, 735, 255}, Units::InnerPanel, kOlive, kRed, "年利率"},
-        {Kind::Field, "txtRate", "Picture4", {1680, 2400, 2295, 345}, Units::InnerPanel},
-        {Kind::Caption, "Label6", "Picture4", {4080, 2520, 255, 255}, Units::InnerPanel, kOlive, kRed, "％"},
-        {Kind::FlatPanel, "Picture5", "Picture4", {120, 3000, 5295, 615}, Units::InnerPanel, kLightBlue},
-        {Kind::Caption, "Label8", "Picture5", {360, 240, 735, 255}, Units::Twips, kLightBlue, kRed, "契約額"},
-        {Kind::Result, "siyourai_1", "Picture5", {1560, 120, 2295, 345}, Units::Twips, kLightYellow, kBlack, "契約額", "満期I時に受取れる契約額を表示します。"},
-        {Kind::Caption, "Label12", "Picture5", {3960, 240, 255, 255}, Units::Twips, kLightBlue, kRed, "円"},
-        {Kind::Outline, "Shape1", "Picture11", {5880, 1920, 1515, 1980}, Units::Twips, 0, kRed},
-        {Kind::Button, "Command3", "Picture11", {6120, 2160, 1095, 375}, Units::Twips, 0, kBlack, "終了", kQuitTip},
-        {Kind::Button, "Command2", "Picture11", {6120, 2760, 1095, 375}, Units::Twips, 0, kBlack, "消去", kClearTip},
-        {Kind::Button, "Command1", "Picture11", {6120, 3360, 1095, 375}, Units::Twips, kLightYellow, kBlack, "実行", kExecuteTip},
-    },
-    {"txtMoney", "txtYear", "txtMonth", "txtRate"},
-    "siyourai_1",
-    "Command1",
-    "Command2",
-    "Command3",
+const Row kLayout[] = {
+    {Part::UpperLine, {}, Look::ShadowLine, {"Line1", "Line3"}, {0, 0, 11235, 15}},
+    {Part::LowerLine, {}, Look::HighlightLine, {"Line2", "Line4"}, {0, 15, 11235, 15}},
+    {Part::OuterPanel, {}, Look::OuterPanel, {"Picture11", "Picture1"}, {120, 390, 7695, 4095}},
+    {Part::InnerPanel, Part::OuterPanel, Look::InnerPanel, {"Picture4", "Picture3"}, {120, 120, 5535, 3795}},
+    {Part::UpperStrip, Part::InnerPanel, Look::InputStrip, {"Picture9", "Picture10"}, {120, 120, 5295, 615}, 0, Units::InnerPanel},
+    {Part::UpperCaption, Part::UpperStrip, Look::InputCaption, {"Label14", "Label15"}, {360, 240, 735, 255}, 975, Units::Twips, kQuantityCaption},
+    {Part::AmountField, Part::UpperStrip, Look::Field, {}, {1560, 120, 2295, 345}},
+    {Part::UpperYen, Part::UpperStrip, Look::InputCaption, {"Label11", "Label13"}, {3960, 240, 255, 255}, 375, Units::Twips, "円"},
+    {Part::PeriodCaption, Part::InnerPanel, Look::OliveCaption, {"Label2", "Label42"}, {480, 1200, 615, 255}, 495, Units::InnerPanel, "期間"},
+    {Part::PeriodGroup, Part::InnerPanel, Look::PeriodGroup, {"Picture2", "Picture8"}, {1680, 960, 3375, 1215}, 0, Units::InnerPanel},
+    {Part::YearsField, Part::PeriodGroup, Look::Field, {}, {360, 120, 2295, 345}},
+    {Part::YearsCaption, Part::PeriodGroup, Look::OliveCaption, {"Label7(0)", "Label38"}, {2760, 240, 375, 255}, 0, Units::Twips, "年"},
+    {Part::MonthsField, Part::PeriodGroup, Look::Field, {}, {360, 600, 2295, 345}},
+    {Part::MonthsCaption, Part::PeriodGroup, Look::OliveCaption, {"Label7(1)", "Label4"}, {2760, 720, 375, 255}, 0, Units::Twips, "月"},
+    {Part::RateCaption, Part::InnerPanel, Look::OliveCaption, {"Label3", "Label43"}, {480, 2520, 735, 255}, 855, Units::InnerPanel, "年利率"},
+    {Part::RateField, Part::InnerPanel, Look::Field, {}, {1680, 2400, 2295, 345}, 0, Units::InnerPanel},
+    {Part::PercentSign, Part::InnerPanel, Look::OliveCaption, {"Label6", "Label39"}, {4080, 2520, 255, 255}, 375, Units::InnerPanel, "％"},
+    {Part::LowerStrip, Part::InnerPanel, Look::OutputStrip, {"Picture5", "Picture7"}, {120, 3000, 5295, 615}, 0, Units::InnerPanel},
+    {Part::LowerCaption, Part::LowerStrip, Look::OutputCaption, {"Label8", "Label17"}, {360, 240, 735, 255}, 0, Units::Twips, kQuantityCaption},
+    {Part::Result, Part::LowerStrip, Look::Result, {}, {1560, 120, 2295, 345}},
+    {Part::LowerYen, Part::LowerStrip, Look::OutputCaption, {"Label12", "Label25"}, {3960, 240, 255, 255}, 375, Units::Twips, "円"},
+    {Part::ButtonFrame, Part::OuterPanel, Look::ButtonFrame, {"Shape1", "Shape2"}, {5880, 1920, 1515, 1980}},
+    {Part::QuitButton, Part::OuterPanel, Look::Button, {"Command3", "Command9"}, {6120, 2160, 1095, 375}, 0, Units::Twips, "終了", "プログラムを終了します。"},
+    {Part::ClearButton, Part::OuterPanel, Look::Button, {"Command2", "Command8"}, {6120, 2760, 1095, 375}, 0, Units::Twips, "消去", "データを全て消去します。"},
+    {Part::ExecuteButton, Part::OuterPanel, Look::ExecuteButton, {"Command1", "Command7"}, {6120, 3360, 1095, 375}, 0, Units::Twips, "実行", "計算を実行します。"},
 };
-
-const TabLayout kTargetTab{
-    "目標式",
-    PlanKind::Target,
-    0.956236362,
-    1.00253153,
-    {
-        {Kind::ShadowLine, "Line3", nullptr, {0, 0, 11235, 15}},
-        {Kind::HighlightLine, "Line4", nullptr, {0, 15, 11235, 15}},
-        {Kind::SunkenPanel, "Picture1", nullptr, {120, 390, 7695, 4095}, Units::Twips, kNavy},
-        {Kind::FlatPanel, "Picture3", "Picture1", {120, 120, 5535, 3795}, Units::Twips, kOlive, kBlack, nullptr, "契約額→掛込額を求めることが出来ます。"},
-        {Kind::FlatPanel, "Picture10", "Picture3", {120, 120, 5295, 615}, Units::InnerPanel, kLightBlue},
-        {Kind::Caption, "Label15", "Picture10", {360, 240, 975, 255}, Units::Twips, kLightBlue, kRed, "契約額"},
-        {Kind::Field, "txtMoney_g", "Picture10", {1560, 120, 2295, 345}},
-        {Kind::Caption, "Label13", "Picture10", {3960, 240, 375, 255}, Units::Twips, kLightBlue, kRed, "円"},
-        {Kind::Caption, "Label42", "Picture3", {480, 1200, 495, 255}, Units::InnerPanel, kOlive, kRed, "期間"},
-        {Kind::SunkenPanel, "Picture8", "Picture3", {1680, 960, 3375, 1215}, Units::InnerPanel, kOlive},
-        {Kind::Field, "txtYear_g", "Picture8", {360, 120, 2295, 345}},
-        {Kind::Caption, "Label38", "Picture8", {2760, 240, 375, 255}, Units::Twips, kOlive, kRed, "年"},
-        {Kind::Field, "txtMonth_g", "Picture8", {360, 600, 2295, 345}},
-        {Kind::Caption, "Label4", "Picture8", {2760, 720, 375, 255}, Units::Twips, kOlive, kRed, "月"},
-        {Kind::Caption, "Label43", "Picture3", {480, 2520, 855, 255}, Units::InnerPanel, kOlive, kRed, "年利率"},
-        {Kind::Field, "txtRate_g", "Picture3", {1680, 2400, 2295, 345}, Units::InnerPanel},
-        {Kind::Caption, "Label39", "Picture3", {4080, 2520, 375, 255}, Units::InnerPanel, kOlive, kRed, "％"},
-        {Kind::FlatPanel, "Picture7", "Picture3", {120, 3000, 5295, 615}, Units::InnerPanel, kSalmon},
-        {Kind::Caption, "Label17", "Picture7", {360, 240, 735, 255}, Units::Twips, kSalmon, kBlack, "掛込額"},
-        {Kind::Result, "genzai_1", "Picture7", {1560, 120, 2295, 345}, Units::Twips, kLightYellow, kBlack, "掛込額", "毎月の必要な掛込額を表示します。"},
-        {Kind::Caption, "Label25", "Picture7", {3960, 240, 375, 255}, Units::Twips, kSalmon, kBlack, "円"},
-        {Kind::Outline, "Shape2", "Picture1", {5880, 1920, 1515, 1980}, Units::Twips, 0, kRed},
-        {Kind::Button, "Command9", "Picture1", {6120, 2160, 1095, 375}, Units::Twips, 0, kBlack, "終了", kQuitTip},
-        {Kind::Button, "Command8", "Picture1", {6120, 2760, 1095, 375}, Units::Twips, 0, kBlack, "消去", kClearTip},
-        {Kind::Button, "Command7", "Picture1", {6120, 3360, 1095, 375}, Units::Twips, kLightYellow, kBlack, "実行", kExecuteTip},
-    },
-    {"txtMoney_g", "txtYear_g", "txtMonth_g", "txtRate_g"},
-    "genzai_1",
-    "Command7",
-    "Command8",
-    "Command9",
-};
-
 // clang-format on
 
-struct FieldRow {
-  const char* name;
-  NumericFieldSpec spec;
-  const char* toolTip;
-  const char* accessibleName;  // the caption a screen reader announces
-};
-
-constexpr const char* kPeriodTip =
-    "1年又は、12ヶ月以上、最長は、7年または、84ｹ月まで入力出来ます。";
-
-const std::map<std::string, FieldRow> kFields{
-    {"txtMoney",
-     {"txtMoney",
-      {"#,###,###,###", false, 7},
-      "毎月の掛込額、最高100,000円まで入力できます。",
-      "掛込額"}},
-    {"txtYear", {"txtYear", {"#", false, 2}, kPeriodTip, "期間 年"}},
-    {"txtMonth", {"txtMonth", {"##", false, 2}, kPeriodTip, "期間 月"}},
-    {"txtRate", {"txtRate", {"", true, 6}, "最高50％まで入力できます。。", "年利率 ％"}},
-    {"txtMoney_g",
-     {"txtMoney_g",
-      {"###,###,###,###,###", false, 10},
-      "最高23,275,000円まで入力できます。",
-      "契約額"}},
-    {"txtYear_g", {"txtYear_g", {"##", false, 2}, kPeriodTip, "期間 年"}},
-    {"txtMonth_g", {"txtMonth_g", {"##", false, 2}, kPeriodTip, "期間 月"}},
-    {"txtRate_g", {"txtRate_g", {"", true, 6}, "最高50％まで入力できます。", "年利率 ％"}},
-};
-
-QString utf8(const char* text) { return QString::fromUtf8(text); }
-
-// Builds one tab's controls on `page` (and its lines over the tab strip); returns them by name.
-std::map<std::string, QWidget*> buildTab(const TabLayout& layout, int index, TabControl* tabs,
-                                         QWidget* page) {
-  std::map<std::string, QWidget*> made;
-  for (const Row& row : layout.rows) {
-    QWidget* parent = row.parent ? made.at(row.parent) : page;
-    QWidget* widget = nullptr;
-    switch (row.kind) {
-      case Kind::ShadowLine:
-        widget = new LineWidget(QPalette::Dark, tabs);
-        break;
-      case Kind::HighlightLine:
-        widget = new LineWidget(QPalette::Light, tabs);
-        break;
-      case Kind::FlatPanel:
-        widget = new Panel(QColor(row.back), Border::None, parent);
-        break;
-      case Kind::SunkenPanel:
-        widget = new Panel(QColor(row.back), Border::Sunken, parent);
-        break;
-      case Kind::Caption: {
-        auto* caption = new Caption(utf8(row.text), QColor(row.back), QColor(row.fore), parent);
-        caption->setFont(uiFont(kCaptionPoints));
-        widget = caption;
-        break;
-      }
-      case Kind::Field: {
-        const FieldRow& field = kFields.at(row.name);
-        auto* edit = new NumericLineEdit(field.spec, parent);
-        edit->setFont(uiFont(kFieldPoints));
-        edit->setToolTip(utf8(field.toolTip));
-        edit->setAccessibleName(utf8(field.accessibleName));
-        widget = edit;
-        break;
-      }
-      case Kind::Result: {
-        // A screen reader reads the figure as the label's name and the caption beside it as
-        // its description: a name set on a QLabel would hide the figure.
-        auto* result = new Caption(QString(), QColor(row.back), QColor(row.fore), parent);
-        result->setAccessibleDescription(utf8(row.text));
-        result->setFont(uiFont(kFieldPoints));
-        result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        result->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        result->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        widget = result;
-        break;
-      }
-      case Kind::Button: {
-        auto* button = new QPushButton(utf8(row.text), parent);
-        button->setFont(uiFont(kCaptionPoints));
-        button->setFocusPolicy(Qt::NoFocus);
-        if (row.back != 0) {
-          setColour(button, QPalette::Button, QColor(row.back));
-        }
-        widget = button;
-        break;
-      }
-      case Kind::Outline:
-        widget = new RectangleOutline(QColor(row.fore), parent);
-        widget->lower();
-        break;
-    }
-    widget->setObjectName(QString::fromUtf8(row.name));
-    if (row.toolTip) widget->setToolTip(utf8(row.toolTip));
-    const bool inner = row.units == Units::InnerPanel;
-    widget->setGeometry(
-        toPixels(row.place, inner ? layout.innerScaleX : 1.0, inner ? layout.innerScaleY : 1.0));
-    if (row.kind == Kind::ShadowLine || row.kind == Kind::HighlightLine) {
-      tabs->addOverlay(index, widget);
-    }
-    made[row.name] = widget;
+constexpr std::optional<model::FieldRole> fieldRoleOf(Part part) {
+  switch (part) {
+    case Part::AmountField:
+      return model::FieldRole::Amount;
+    case Part::YearsField:
+      return model::FieldRole::Years;
+    case Part::MonthsField:
+      return model::FieldRole::Months;
+    case Part::RateField:
+      return model::FieldRole::Rate;
+    default:
+      return std::nullopt;
   }
-  return made;
+}
+
+QString text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+Caption* caption(std::string_view words, const QColor& back, const QColor& fore, QWidget* parent) {
+  auto* label = new Caption(text(words), back, fore, parent);
+  label->setFont(uiFont(kCaptionPoints));
+  return label;
 }
 
 }  // namespace
@@ -284,15 +200,15 @@ void MainWindow::build() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setBackground(this, QColor(kGrey));
+  setBackground(this, kGrey);
 
-  QAction* info = menuBar()->addAction(utf8("バージョン情報"));
+  QAction* info = menuBar()->addAction(QString::fromUtf8("バージョン情報"));
   info->setObjectName(QStringLiteral("Info"));
   connect(info, &QAction::triggered, this, &MainWindow::openAbout);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  setBackground(client, QColor(kGrey));
+  setBackground(client, kGrey);
   client->setFixedSize(toPixels(kClientArea).size());
   setCentralWidget(client);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -302,93 +218,217 @@ void MainWindow::build() {
   tabs_->setGeometry(toPixels(kTabControl));
   tabs_->tabBar()->setFont(uiFont(kCaptionPoints));
 
-  const std::array<const TabLayout*, 2> layouts{&kFixedInstallmentTab, &kTargetTab};
-  for (std::size_t i = 0; i < layouts.size(); ++i) {
-    const TabLayout& layout = *layouts[i];
-    QWidget* page = tabs_->addTab(utf8(layout.caption));
-    page->setObjectName(QStringLiteral("SSTab1_page%1").arg(i));
-    const auto made = buildTab(layout, static_cast<int>(i), tabs_, page);
-    const auto field = [&](int n) {
-      return static_cast<NumericLineEdit*>(made.at(layout.fields[n]));
-    };
-    auto* result = static_cast<QLabel*>(made.at(layout.result));
-    tab_[i] = Tab{layout.kind, field(0), field(1), field(2), field(3), result};
-    for (int n = 0; n < 4; ++n) focusOrder_[i * 4 + static_cast<std::size_t>(n)] = field(n);
-
-    const Tab& tab = tab_[i];
-    connect(static_cast<QPushButton*>(made.at(layout.execute)), &QPushButton::clicked, this,
-            [this, &tab] { execute(tab); });
-    connect(static_cast<QPushButton*>(made.at(layout.clear)), &QPushButton::clicked, this,
-            [this, &tab] { clear(tab); });
-    connect(static_cast<QPushButton*>(made.at(layout.quit)), &QPushButton::clicked, this,
-            [] { QCoreApplication::quit(); });
+  for (PlanKind kind : model::kTabs) {
+    const std::size_t index = model::tabIndex(kind);
+    QWidget* page = tabs_->addTab(text(model::tab(kind).caption));
+    page->setObjectName(QStringLiteral("SSTab1_page%1").arg(index));
+    tab_[index] = buildTab(kind, page);
+    for (std::size_t role = 0; role < model::kFieldsPerTab; ++role) {
+      fields_[index * model::kFieldsPerTab + role] = tab_[index].fields[role];
+    }
   }
 
-  for (std::size_t i = 0; i < focusOrder_.size(); ++i) {
-    setTabOrder(focusOrder_[i], focusOrder_[(i + 1) % focusOrder_.size()]);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    setTabOrder(fields_[i], fields_[model::nextField(i, true)]);
   }
-  // A tab brought to the front by its caption takes the focus into its first field.
-  connect(tabs_, &TabControl::currentChanged, this, [this](int index) {
-    QWidget* focused = focusWidget();
-    if (!focused || !focused->isVisible()) tab_[static_cast<std::size_t>(index)].amount->setFocus();
+  tabs_->setFocusChooser([this](int index) -> QWidget* {
+    const PlanKind kind = model::kTabs[static_cast<std::size_t>(index)];
+    return fields_[model::focusAfterShowing(kind, focusedField())];
   });
-  tabs_->setCurrentIndex(0);
-  tab_[0].amount->setFocus();
-  placeOnScreen(this, toPixels(kClientArea).topLeft());
+  showTab(0, model::fieldIndex(PlanKind::FixedInstallment, model::FieldRole::Amount),
+          Qt::OtherFocusReason);
+  placeOnScreen(this, client, toPixels(kClientArea).topLeft());
 }
 
-void MainWindow::openAbout() {
-  auto* about = new AboutWindow(beeper_, openUrl_, this);
-  about->show();
+MainWindow::TabWidgets MainWindow::buildTab(PlanKind kind, QWidget* page) {
+  const std::size_t index = model::tabIndex(kind);
+  const TabLook look = tabLook(kind);
+  const QuantityLook input = lookOf(look.input);
+  const QuantityLook output = lookOf(look.output);
+  const model::TabDefinition& definition = model::tab(kind);
+
+  TabWidgets made;
+  made.kind = kind;
+  std::array<QWidget*, kPartCount> parts{};
+  for (const Row& row : kLayout) {
+    QWidget* parent = row.parent ? parts[static_cast<std::size_t>(*row.parent)] : page;
+    QWidget* widget = nullptr;
+    QString name = text(row.names[index]);
+    switch (row.look) {
+      case Look::ShadowLine:
+      case Look::HighlightLine: {
+        auto* line =
+            new LineWidget(row.look == Look::ShadowLine ? QPalette::Dark : QPalette::Light, tabs_);
+        tabs_->addOverlay(static_cast<int>(index), line);
+        made.separator[row.look == Look::ShadowLine ? 0 : 1] = line;
+        widget = line;
+        break;
+      }
+      case Look::OuterPanel:
+        widget = new Panel(kNavy, Border::Sunken, parent);
+        break;
+      case Look::InnerPanel:
+        widget = new Panel(kOlive, Border::None, parent);
+        if (!look.innerPanelToolTip.empty()) widget->setToolTip(text(look.innerPanelToolTip));
+        break;
+      case Look::InputStrip:
+        widget = new Panel(input.strip, Border::None, parent);
+        break;
+      case Look::OutputStrip:
+        widget = new Panel(output.strip, Border::None, parent);
+        break;
+      case Look::InputCaption:
+        widget =
+            caption(row.text.empty() ? input.caption : row.text, input.strip, input.text, parent);
+        break;
+      case Look::OutputCaption:
+        widget = caption(row.text.empty() ? output.caption : row.text, output.strip, output.text,
+                         parent);
+        break;
+      case Look::OliveCaption:
+        widget = caption(row.text, kOlive, kRed, parent);
+        break;
+      case Look::PeriodGroup:
+        widget = new Panel(kOlive, Border::Sunken, parent);
+        break;
+      case Look::Field: {
+        const model::FieldRole role = *fieldRoleOf(row.part);
+        const model::FieldDefinition& field = model::field(kind, role);
+        auto* edit = new NumericLineEdit(field.behaviour, parent);
+        edit->setFont(uiFont(kFieldPoints));
+        edit->setToolTip(text(field.toolTip));
+        edit->setAccessibleName(text(field.accessibleName));
+        connect(edit, &NumericLineEdit::refused, this, [this] { beeper_.beep(); });
+        made.fields[static_cast<std::size_t>(role)] = edit;
+        name = text(field.objectName);
+        widget = edit;
+        break;
+      }
+      case Look::Result: {
+        auto* result = new Caption(QString(), kLightYellow, kBlack, parent);
+        // A screen reader reads the figure as the label's name and the caption beside it as
+        // its description: a name set on a QLabel would hide the figure.
+        result->setAccessibleDescription(text(definition.resultCaption));
+        result->setToolTip(text(definition.resultToolTip));
+        result->setFont(uiFont(kFieldPoints));
+        result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        result->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        // Selectable with the mouse for copying, but never the keyboard focus, which belongs to
+        // the eight fields.
+        result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        result->setFocusPolicy(Qt::NoFocus);
+        made.result = result;
+        name = text(definition.resultName);
+        widget = result;
+        break;
+      }
+      case Look::Button:
+      case Look::ExecuteButton: {
+        QPushButton* button = row.look == Look::ExecuteButton
+                                  ? new FaceButton(text(row.text), kLightYellow, parent)
+                                  : new QPushButton(text(row.text), parent);
+        button->setFont(uiFont(kCaptionPoints));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(text(row.toolTip));
+        if (row.part == Part::ExecuteButton) made.execute = button;
+        if (row.part == Part::ClearButton) made.clear = button;
+        if (row.part == Part::QuitButton) made.quit = button;
+        widget = button;
+        break;
+      }
+      case Look::ButtonFrame:
+        widget = new RectangleOutline(kRed, parent);
+        widget->lower();
+        break;
+    }
+    widget->setObjectName(name);
+    Twips place = row.place;
+    if (row.targetWidth != 0 && kind == PlanKind::Target) place.width = row.targetWidth;
+    const bool inner = row.units == Units::InnerPanel;
+    placeInParent(widget,
+                  toPixels(place, inner ? look.innerScaleX : 1.0, inner ? look.innerScaleY : 1.0));
+    parts[static_cast<std::size_t>(row.part)] = widget;
+  }
+
+  const std::size_t tab = index;
+  connect(made.execute, &QPushButton::clicked, this, [this, tab] { execute(tab_[tab]); });
+  connect(made.clear, &QPushButton::clicked, this, [this, tab] { clear(tab_[tab]); });
+  connect(made.quit, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
+  for (NumericLineEdit* field : made.fields) {
+    connect(field, &QLineEdit::returnPressed, this, [this, tab] { execute(tab_[tab]); });
+  }
+  return made;
+}
+
+std::optional<std::size_t> MainWindow::focusedField() const {
+  const auto at = std::find(fields_.begin(), fields_.end(), focusWidget());
+  if (at == fields_.end()) return std::nullopt;
+  return static_cast<std::size_t>(at - fields_.begin());
+}
+
+void MainWindow::showTab(std::size_t tab, std::optional<std::size_t> field,
+                         Qt::FocusReason reason) {
+  const PlanKind kind = model::kTabs[tab];
+  const std::size_t focus = field ? *field : model::focusAfterShowing(kind, focusedField());
+  tabs_->bringToFront(static_cast<int>(tab), fields_[focus], reason);
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
+  // Qt asks this while a switch hides the page that held the focus; the switch places the
+  // focus itself.
+  if (tabs_->switching()) return true;
+  const std::optional<std::size_t> focused = focusedField();
+  if (!focused) return QMainWindow::focusNextPrevChild(next);
   // The Tab key walks the eight fields of both tabs in one ring, bringing each field's tab to
   // the front on the way.
-  const auto at = std::find(focusOrder_.begin(), focusOrder_.end(), focusWidget());
-  if (at == focusOrder_.end()) return QMainWindow::focusNextPrevChild(next);
-  const auto count = static_cast<std::ptrdiff_t>(focusOrder_.size());
-  const std::ptrdiff_t index = ((at - focusOrder_.begin()) + (next ? 1 : count - 1)) % count;
-  tabs_->setCurrentIndex(static_cast<int>(index / 4));
-  focusOrder_[static_cast<std::size_t>(index)]->setFocus(next ? Qt::TabFocusReason
-                                                              : Qt::BacktabFocusReason);
+  const std::size_t target = model::nextField(*focused, next);
+  showTab(model::tabIndex(model::kFields[target].tab), target,
+          next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   return true;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A window manager lets a click activate the blocked main window while the about window is
+  // open; hand the activation straight back, so the keyboard (Enter for OK) stays with it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && about_) {
+    about_->raise();
+    about_->activateWindow();
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // The fixed-installment tab's separator reaches across the client area whenever the window
   // is shown or restored.
-  for (const char* name : {"Line1", "Line2"}) {
-    if (auto* line = tabs_->findChild<LineWidget*>(QString::fromUtf8(name))) {
-      line->resize(event->size().width() - line->x(), line->height());
-    }
+  for (QWidget* line : tab_[0].separator) {
+    if (line) line->resize(centralWidget()->width() - line->x(), line->height());
   }
 }
 
-void MainWindow::execute(const Tab& tab) {
-  const PlanInputs inputs{tab.amount->text().toStdString(), tab.years->text().toStdString(),
-                          tab.months->text().toStdString(), tab.rate->text().toStdString()};
-  const PlanCheckResult terms = checkPlanInputs(inputs, tab.kind);
-  if (!terms) {
+PlanInputs MainWindow::inputsOf(const TabWidgets& tab) const {
+  return PlanInputs{tab.fields[0]->text().toStdString(), tab.fields[1]->text().toStdString(),
+                    tab.fields[2]->text().toStdString(), tab.fields[3]->text().toStdString()};
+}
+
+void MainWindow::execute(const TabWidgets& tab) {
+  const auto shown = model::execute(tab.kind, inputsOf(tab));
+  if (!shown) {
     beeper_.beep();
     return;
   }
-  const Money result = tab.kind == PlanKind::FixedInstallment ? computeMaturityAmount(*terms)
-                                                              : findRequiredInstallment(*terms);
-  tab.result->setText(QString::fromStdString(formatDigitPattern(result, kResultPattern)));
+  tab.result->setText(QString::fromStdString(*shown));
 }
 
-void MainWindow::clear(const Tab& tab) {
-  const bool empty = tab.amount->text().isEmpty() && tab.years->text().isEmpty() &&
-                     tab.months->text().isEmpty() && tab.rate->text().isEmpty() &&
-                     tab.result->text().isEmpty();
-  if (empty) beeper_.beep();
-  tab.amount->clear();
-  tab.years->clear();
-  tab.months->clear();
-  tab.rate->clear();
+void MainWindow::clear(const TabWidgets& tab) {
+  if (model::clearBeeps(inputsOf(tab), tab.result->text().toStdString())) beeper_.beep();
+  for (NumericLineEdit* field : tab.fields) field->clear();
   tab.result->clear();
+}
+
+void MainWindow::openAbout() {
+  about_ = new AboutWindow(beeper_, openUrl_, this);
+  about_->show();
 }
 
 }  // namespace tavimo

@@ -29,20 +29,31 @@ NumericLineEdit::NumericLineEdit(NumericFieldSpec spec, QWidget* parent)
   connect(this, &QLineEdit::textChanged, this, [this] { behaviour_.textChanged(); });
 }
 
-int NumericLineEdit::room() const {
-  return static_cast<int>(behaviour_.room(static_cast<std::size_t>(text().size()),
-                                          static_cast<std::size_t>(selectedText().size())));
+void NumericLineEdit::typeText(const QString& text) {
+  if (isReadOnly()) return;
+  const auto room = behaviour_.room(static_cast<std::size_t>(this->text().size()),
+                                    static_cast<std::size_t>(selectedText().size()));
+  const QString accepted =
+      QString::fromStdString(behaviour_.filterInsertion(text.toStdString(), room));
+  if (!accepted.isEmpty()) insert(accepted);
 }
 
-QString NumericLineEdit::filtered(const QString& text, int room) const {
-  return QString::fromStdString(
-      behaviour_.filterInsertion(text.toStdString(), static_cast<std::size_t>(room)));
+bool NumericLineEdit::takePaste(int start, int length, const QString& pasted) {
+  const auto accepted = behaviour_.paste(text().toStdString(), static_cast<std::size_t>(start),
+                                         static_cast<std::size_t>(length), pasted.toStdString());
+  if (!accepted) return false;
+  setText(QString::fromStdString(accepted->text));
+  // A field with a pattern has reformatted itself and put its caret at the end.
+  if (!behaviour_.reformats()) setCursorPosition(static_cast<int>(accepted->caret));
+  return true;
 }
 
 void NumericLineEdit::pasteText(const QString& text) {
   if (isReadOnly()) return;
-  const QString accepted = filtered(text, room());
-  if (!accepted.isEmpty()) insert(accepted);
+  const bool selected = hasSelectedText();
+  const int start = selected ? selectionStart() : cursorPosition();
+  const int length = selected ? static_cast<int>(selectedText().size()) : 0;
+  if (!takePaste(start, length, text)) emit refused();
 }
 
 QVariant NumericLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -61,11 +72,11 @@ void NumericLineEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
 
-  // A printable character passes the same filter and typing limit as pasted text; control
-  // characters are the keys' business (copy, select all, undo), which leave the text clean.
+  // A printable character passes the character filter and the typing limit; control characters
+  // are the keys' business (copy, select all, undo), which leave the text clean.
   const QString typed = event->text();
   if (!typed.isEmpty() && typed.front().isPrint()) {
-    pasteText(typed);
+    typeText(typed);
     event->accept();
     return;
   }
@@ -89,7 +100,13 @@ void NumericLineEdit::contextMenuEvent(QContextMenuEvent* event) {
 void NumericLineEdit::mouseReleaseEvent(QMouseEvent* event) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
-    pasteText(clipboard->text(QClipboard::Selection));
+    if (!isReadOnly()) {
+      // The X11 middle click pastes where it was clicked, not over the selection.
+      if (!takePaste(cursorPositionAt(event->position().toPoint()), 0,
+                     clipboard->text(QClipboard::Selection))) {
+        emit refused();
+      }
+    }
     event->accept();
     return;
   }
@@ -98,22 +115,22 @@ void NumericLineEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void NumericLineEdit::dropEvent(QDropEvent* event) {
   if (event->source() == this || !event->mimeData()->hasText()) {
+    // Moving the field's own text about keeps its characters, which are clean already.
     QLineEdit::dropEvent(event);
     return;
   }
-  // A drop inserts at the drop point and leaves any selection standing.
-  const auto dropRoom = behaviour_.room(static_cast<std::size_t>(text().size()), 0);
-  QMimeData clean;
-  clean.setText(filtered(event->mimeData()->text(), static_cast<int>(dropRoom)));
-  QDropEvent cleaned(event->position(), event->possibleActions(), &clean, event->buttons(),
-                     event->modifiers(), event->type());
-  QLineEdit::dropEvent(&cleaned);
-  event->setDropAction(cleaned.dropAction());
-  event->setAccepted(cleaned.isAccepted());
+  if (isReadOnly() ||
+      !takePaste(cursorPositionAt(event->position().toPoint()), 0, event->mimeData()->text())) {
+    event->ignore();
+    emit refused();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
 }
 
 void NumericLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-  // Only a committed string could change the text; it is treated like pasted text.
+  // Only a committed string could change the text; it is taken like pasted text.
   if (!event->commitString().isEmpty()) pasteText(event->commitString());
   event->accept();
 }

@@ -1,6 +1,8 @@
 #include "windows/tab_control.h"
 
 #include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 namespace tavimo {
 namespace {
@@ -29,8 +31,16 @@ TabControl::TabControl(int stripHeight, QWidget* parent)
   bar_->setFocusPolicy(Qt::NoFocus);
   bar_->setGeometry(0, 0, width(), stripHeight);
   connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
-    showCurrent();
-    emit currentChanged(index);
+    if (switching_ || index < 0) return;
+    QWidget* focus = chooseFocus_ ? chooseFocus_(index) : nullptr;
+    bringToFront(index, focus, Qt::TabFocusReason);
+  });
+  // A click on the current tab's caption changes no index, but still leaves the focus in it.
+  connect(bar_, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (switching_ || index < 0 || index != shown_) return;
+    if (QWidget* focus = chooseFocus_ ? chooseFocus_(index) : nullptr) {
+      focus->setFocus(Qt::TabFocusReason);
+    }
   });
 }
 
@@ -39,12 +49,16 @@ QWidget* TabControl::addTab(const QString& caption) {
   page->setGeometry(rect());
   pages_.push_back(page);
   overlays_.emplace_back();
-  bar_->addTab(caption);
+  {
+    // The first tab added becomes current; the pages are shown by bringToFront, not here.
+    const QSignalBlocker quiet(bar_);
+    bar_->addTab(caption);
+  }
   bar_->raise();
   for (const auto& overlays : overlays_) {
     for (QWidget* overlay : overlays) overlay->raise();
   }
-  showCurrent();
+  setPageVisible(pages_.size() - 1, static_cast<int>(pages_.size() - 1) == shown_);
   return page;
 }
 
@@ -52,24 +66,43 @@ void TabControl::addOverlay(int index, QWidget* widget) {
   widget->setParent(this);
   widget->raise();
   overlays_.at(static_cast<std::size_t>(index)).push_back(widget);
-  showCurrent();
+  widget->setVisible(index == shown_);
 }
 
 int TabControl::currentIndex() const { return bar_->currentIndex(); }
 
-void TabControl::setCurrentIndex(int index) { bar_->setCurrentIndex(index); }
+void TabControl::setCurrentIndex(int index) {
+  bringToFront(index, chooseFocus_ ? chooseFocus_(index) : nullptr, Qt::OtherFocusReason);
+}
+
+void TabControl::bringToFront(int index, QWidget* focus, Qt::FocusReason reason) {
+  if (switching_) return;
+  const QScopedValueRollback busy(switching_, true);
+  const auto current = static_cast<std::size_t>(index);
+  // Show the new page and move the focus into it before the old page is hidden: hiding the page
+  // that holds the focus makes Qt look for another widget to focus, behind the switch's back.
+  setPageVisible(current, true);
+  if (focus) focus->setFocus(reason);
+  {
+    const QSignalBlocker quiet(bar_);
+    bar_->setCurrentIndex(index);
+  }
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (i != current) setPageVisible(i, false);
+  }
+  const bool changed = shown_ != index;
+  shown_ = index;
+  if (changed) emit currentChanged(index);
+}
+
+void TabControl::setPageVisible(std::size_t index, bool visible) {
+  pages_[index]->setVisible(visible);
+  for (QWidget* overlay : overlays_[index]) overlay->setVisible(visible);
+}
 
 void TabControl::resizeEvent(QResizeEvent* event) {
   for (QWidget* page : pages_) page->setGeometry(rect());
   bar_->setGeometry(0, 0, event->size().width(), bar_->height());
-}
-
-void TabControl::showCurrent() {
-  const auto current = static_cast<std::size_t>(bar_->currentIndex());
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
-    pages_[i]->setVisible(i == current);
-    for (QWidget* overlay : overlays_[i]) overlay->setVisible(i == current);
-  }
 }
 
 }  // namespace tavimo

@@ -8,6 +8,7 @@
 #include "arithmetic/maturity.h"
 #include "arithmetic/money.h"
 #include "arithmetic/plan.h"
+#include "display/calculator_window_model.h"
 #include "display/digit_pattern.h"
 
 int main() {
@@ -33,5 +34,13 @@ int main() {
   const std::string installment =
       formatDigitPattern(findRequiredInstallment(*targetTerms), "###,###,###,###,###");
   const std::string typed = formatDigitPattern(std::string("12345"), "#,###,###,###");
-  return maturity == "120,650" && installment == "82,885" && typed == "12,345" ? 0 : 1;
+
+  // The window's own rules, without the window.
+  namespace calc = calculator;
+  const auto shown = calc::execute(PlanKind::Target, {"1,000,000", "1", "", "1"});
+  const auto refused = calc::execute(PlanKind::FixedInstallment, {"", "1", "", "1"});
+  const auto& money = calc::field(PlanKind::FixedInstallment, calc::FieldRole::Amount);
+  const bool rules = shown == "82,885" && !refused && money.objectName == "txtMoney" &&
+                     calc::clearBeeps({}, "") && !calc::clearBeeps({}, "1");
+  return maturity == "120,650" && installment == "82,885" && typed == "12,345" && rules ? 0 : 1;
 }

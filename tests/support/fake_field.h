@@ -42,14 +42,14 @@ class FakeField : public FieldPort {
   void type(std::string_view keys) {
     for (char c : keys) type(c);
   }
-  // Pasting inserts at the caret what the filter lets through, within the typing limit.
-  void paste(std::string_view pasted) {
-    const std::string accepted =
-        behaviour_.filterInsertion(pasted, behaviour_.room(text_.size(), 0));
-    if (accepted.empty()) return;
-    std::string changed = text_;
-    changed.insert(caret_, accepted);
-    setText(changed);
+  // Pasting over `selected` characters from the caret (or at the caret): the field takes the
+  // whole text or nothing. False when refused.
+  bool paste(std::string_view pasted, std::size_t selected = 0) {
+    const auto accepted = behaviour_.paste(text_, caret_, selected, pasted);
+    if (!accepted) return false;
+    setText(accepted->text);
+    if (!behaviour_.reformats()) caret_ = accepted->caret;
+    return true;
   }
 
   std::size_t caret() const { return caret_; }

@@ -82,7 +82,8 @@ struct PlaceRow {
   QRect rect;
 };
 
-class AboutPlacement : public AboutWindowBehaviour, public ::testing::WithParamInterface<PlaceRow> {};
+class AboutPlacement : public AboutWindowBehaviour,
+                       public ::testing::WithParamInterface<PlaceRow> {};
 
 TEST_P(AboutPlacement, MatchesTheTwipsTable) {
   AboutWindow* about = openAbout();
@@ -92,15 +93,15 @@ TEST_P(AboutPlacement, MatchesTheTwipsTable) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AboutPlacement,
                          ::testing::Values(PlaceRow{"Picture1", QRect(0, 0, 401, 121)},
-                                           PlaceRow{"Picture3", QRect(16, 8, 33, 33)},
-                                           PlaceRow{"Picture2", QRect(72, 13, 217, 25)},
-                                           PlaceRow{"Label3", QRect(304, 24, 49, 17)},
-                                           PlaceRow{"Label2", QRect(80, 48, 257, 17)},
-                                           PlaceRow{"Line1", QRect(8, 72, 384, 1)},
-                                           PlaceRow{"Line2", QRect(8, 73, 384, 1)},
-                                           PlaceRow{"Frame1", QRect(56, 80, 241, 33)},
+                                           PlaceRow{"Picture3", QRect(18, 10, 33, 33)},
+                                           PlaceRow{"Picture2", QRect(74, 15, 217, 25)},
+                                           PlaceRow{"Label3", QRect(306, 26, 49, 17)},
+                                           PlaceRow{"Label2", QRect(82, 50, 257, 17)},
+                                           PlaceRow{"Line1", QRect(10, 74, 384, 1)},
+                                           PlaceRow{"Line2", QRect(10, 75, 384, 1)},
+                                           PlaceRow{"Frame1", QRect(58, 82, 241, 33)},
                                            PlaceRow{"Label1", QRect(32, 8, 193, 17)},
-                                           PlaceRow{"Command1", QRect(312, 85, 73, 25)}),
+                                           PlaceRow{"Command1", QRect(314, 87, 73, 25)}),
                          testing::RowName());
 
 struct CloseRow {
@@ -109,7 +110,8 @@ struct CloseRow {
   std::function<void(AboutWindow*)> close;
 };
 
-class ClosingTheAboutWindow : public AboutWindowBehaviour, public ::testing::WithParamInterface<CloseRow> {};
+class ClosingTheAboutWindow : public AboutWindowBehaviour,
+                              public ::testing::WithParamInterface<CloseRow> {};
 
 TEST_P(ClosingTheAboutWindow, GivesTheMainWindowBack) {
   QPointer<AboutWindow> about = openAbout();

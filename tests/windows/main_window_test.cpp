@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -98,54 +101,107 @@ TEST_F(MainWindowBehaviour, TypingInTheMiddleReformatsWithTheCaretAtTheEnd) {
   EXPECT_EQ(money->cursorPosition(), 7);
 }
 
-TEST_F(MainWindowBehaviour, AFullFieldTakesNoMoreTypingButKeepsItsFormattedText) {
+TEST_F(MainWindowBehaviour, AFullFieldTakesNoMoreTyping) {
   NumericLineEdit* money = field("txtMoney");
   QTest::keyClicks(money, QStringLiteral("1234567"));
   EXPECT_EQ(money->text(), QStringLiteral("123,456"));
+  EXPECT_EQ(beeper.count, 0) << "a key the field cannot take is simply not typed";
 
-  money->clear();
-  QGuiApplication::clipboard()->setText(QStringLiteral("1234567"));
-  QTest::keySequence(money, QKeySequence::Paste);
-  EXPECT_EQ(money->text(), QStringLiteral("1,234,567")) << "reformatting may pass the limit";
+  showTabOf("txtMoney_g");
+  QTest::keyClicks(field("txtMoney_g"), QStringLiteral("1234567890"));
+  EXPECT_EQ(text("txtMoney_g"), QStringLiteral("12,345,678"));
 }
 
-TEST_F(MainWindowBehaviour, PastedAndDroppedTextPassesTheFilter) {
-  QGuiApplication::clipboard()->setText(QStringLiteral("12ab34"));
-  QTest::keySequence(field("txtMoney"), QKeySequence::Paste);
-  EXPECT_EQ(text("txtMoney"), QStringLiteral("1,234"));
+// Every way text can be pasted or dropped ends in the same judgement: the whole text, or nothing
+// and a beep.
+struct PasteRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const PasteRow& row) { return os << row.name; }
+  std::function<void(QLineEdit*, const QString&)> paste;
+};
 
-  QGuiApplication::clipboard()->setText(QStringLiteral("1a.5"));
+class PasteWays : public MainWindowBehaviour, public ::testing::WithParamInterface<PasteRow> {};
+
+TEST_P(PasteWays, TakeANumberWholeAndRefuseAnythingElse) {
+  NumericLineEdit* money = field("txtMoney");
+  QTest::keyClicks(money, QStringLiteral("1234"));
+  GetParam().paste(money, QStringLiteral("5"));
+  EXPECT_EQ(money->text(), QStringLiteral("12,345")) << "inserted at the caret, then regrouped";
+  EXPECT_EQ(beeper.count, 0);
+
+  GetParam().paste(money, QStringLiteral("1000.50"));
+  EXPECT_EQ(money->text(), QStringLiteral("12,345")) << "a refused paste changes nothing";
+  EXPECT_EQ(beeper.count, 1) << "and beeps";
+}
+
+void pasteFromClipboard(QLineEdit* edit, const QString& text, QKeySequence keys) {
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keySequence(edit, keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, PasteWays,
+    ::testing::Values(PasteRow{"CtrlV",
+                               [](QLineEdit* edit, const QString& text) {
+                                 pasteFromClipboard(edit, text, QKeySequence::Paste);
+                               }},
+                      PasteRow{"ShiftInsert",
+                               [](QLineEdit* edit, const QString& text) {
+                                 pasteFromClipboard(edit, text,
+                                                    QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+                               }},
+                      PasteRow{"ContextMenu",
+                               [](QLineEdit* edit, const QString& text) {
+                                 QGuiApplication::clipboard()->setText(text);
+                                 QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard,
+                                                             QPoint(5, 5),
+                                                             edit->mapToGlobal(QPoint(5, 5)));
+                                 QApplication::sendEvent(edit, &menuEvent);
+                                 auto* menu =
+                                     qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                                 ASSERT_NE(menu, nullptr);
+                                 QAction* paste = nullptr;
+                                 for (QAction* action : menu->actions()) {
+                                   if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                                     paste = action;
+                                 }
+                                 ASSERT_NE(paste, nullptr);
+                                 paste->trigger();
+                                 menu->close();
+                               }},
+                      PasteRow{"DropFromAnotherProgram",
+                               [](QLineEdit* edit, const QString& text) {
+                                 QMimeData dropped;
+                                 dropped.setText(text);
+                                 // A point maps to a caret position through the text's place as
+                                 // last painted.
+                                 edit->repaint();
+                                 const QPoint end(edit->width() - 3, edit->height() / 2);
+                                 QDragEnterEvent enter(end, Qt::CopyAction, &dropped,
+                                                       Qt::LeftButton, Qt::NoModifier);
+                                 QApplication::sendEvent(edit, &enter);
+                                 QDropEvent drop(QPointF(end), Qt::CopyAction, &dropped,
+                                                 Qt::LeftButton, Qt::NoModifier);
+                                 QApplication::sendEvent(edit, &drop);
+                               }},
+                      PasteRow{"InputMethodCommit",
+                               [](QLineEdit* edit, const QString& text) {
+                                 QInputMethodEvent commit;
+                                 commit.setCommitString(text);
+                                 QApplication::sendEvent(edit, &commit);
+                               }}),
+    testing::RowName());
+
+TEST_F(MainWindowBehaviour, PasteReplacesTheSelection) {
+  NumericLineEdit* rate = field("txtRate");
   showTabOf("txtRate");
-  QTest::keyClick(field("txtRate"), Qt::Key_Insert, Qt::ShiftModifier);
-  EXPECT_EQ(text("txtRate"), QStringLiteral("1.5"));
-
-  // The context menu's Paste item.
-  NumericLineEdit* months = field("txtMonth");
-  QGuiApplication::clipboard()->setText(QStringLiteral("x1y2z"));
-  QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                              months->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(months, &menuEvent);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
-  QAction* paste = nullptr;
-  for (QAction* action : menu->actions()) {
-    if (action->text().startsWith(QLineEdit::tr("&Paste"))) paste = action;
-  }
-  ASSERT_NE(paste, nullptr);
-  paste->trigger();
-  menu->close();
-  EXPECT_EQ(months->text(), QStringLiteral("12"));
-
-  // Text dropped from another program.
-  NumericLineEdit* target = field("txtMoney_g");
-  showTabOf("txtMoney_g");
-  QMimeData dropped;
-  dropped.setText(QStringLiteral("9-8.7"));
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-  EXPECT_EQ(target->text(), QStringLiteral("987"));
+  QTest::keyClicks(rate, QStringLiteral("12.5"));
+  rate->setSelection(1, 2);  // '2.'
+  QGuiApplication::clipboard()->setText(QStringLiteral("９．"));
+  QTest::keySequence(rate, QKeySequence::Paste);
+  EXPECT_EQ(rate->text(), QStringLiteral("19.5")) << "full-width digits and point become ASCII";
+  EXPECT_EQ(rate->cursorPosition(), 3) << "the caret just after what was pasted";
+  EXPECT_EQ(beeper.count, 0);
 }
 
 TEST_F(MainWindowBehaviour, InputMethodIsOffInEveryField) {
@@ -252,17 +308,105 @@ TEST_F(MainWindowBehaviour, TheTabsAreIndependent) {
   EXPECT_EQ(text("txtMoney_g"), QStringLiteral("7")) << "switching tabs keeps the texts";
 }
 
-TEST_F(MainWindowBehaviour, TabVisitsTheEightFieldsInARing) {
+TEST_F(MainWindowBehaviour, TabVisitsTheEightFieldsInARingBothWays) {
   const char* order[] = {"txtYear",   "txtMonth",   "txtRate",   "txtMoney_g",
                          "txtYear_g", "txtMonth_g", "txtRate_g", "txtMoney"};
   for (const char* name : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), field(name)) << name;
     EXPECT_TRUE(field(name)->isVisible()) << "the field's tab comes to the front";
+    EXPECT_EQ(window->tabControl()->currentIndex(), tabOf(field(name))) << name;
   }
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  EXPECT_EQ(QApplication::focusWidget(), field("txtRate_g"));
+  for (int i = 6; i >= -1; --i) {
+    const char* name = order[(i + 8) % 8];
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), field(name)) << name;
+    EXPECT_TRUE(field(name)->isVisible()) << name;
+    EXPECT_EQ(window->tabControl()->currentIndex(), tabOf(field(name))) << name;
+  }
   EXPECT_EQ(child<QPushButton>("Command1")->focusPolicy(), Qt::NoFocus);
+}
+
+struct CaptionRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const CaptionRow& row) {
+    return os << row.name;
+  }
+  const char* focusedBefore;  // nullptr: no field has the focus
+  int clicked;                // 0: 定額式, 1: 目標式
+  const char* focusedAfter;
+};
+
+class ClickingACaption : public MainWindowBehaviour,
+                         public ::testing::WithParamInterface<CaptionRow> {};
+
+TEST_P(ClickingACaption, BringsItsTabToTheFrontWithTheFocusInIt) {
+  const CaptionRow& row = GetParam();
+  if (row.focusedBefore) {
+    showTabOf(row.focusedBefore);
+    field(row.focusedBefore)->setFocus();
+  } else {
+    QApplication::focusWidget()->clearFocus();
+  }
+  QTabBar* bar = window->tabControl()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(row.clicked).center());
+
+  EXPECT_EQ(bar->currentIndex(), row.clicked);
+  EXPECT_EQ(child("SSTab1_page0")->isVisible(), row.clicked == 0);
+  EXPECT_EQ(child("SSTab1_page1")->isVisible(), row.clicked == 1);
+  EXPECT_EQ(QApplication::focusWidget(), field(row.focusedAfter));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+  EXPECT_EQ(text(row.focusedAfter), QStringLiteral("7")) << "typing lands in the visible field";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromEveryField, ClickingACaption,
+    ::testing::Values(CaptionRow{"NoFocusToTarget", nullptr, 1, "txtMoney_g"},
+                      CaptionRow{"NoFocusToFixed", nullptr, 0, "txtMoney"},
+                      CaptionRow{"InstallmentToTarget", "txtMoney", 1, "txtMoney_g"},
+                      CaptionRow{"InstallmentStays", "txtMoney", 0, "txtMoney"},
+                      CaptionRow{"YearsToTarget", "txtYear", 1, "txtMoney_g"},
+                      CaptionRow{"YearsStays", "txtYear", 0, "txtYear"},
+                      CaptionRow{"MonthsToTarget", "txtMonth", 1, "txtMoney_g"},
+                      CaptionRow{"MonthsStays", "txtMonth", 0, "txtMonth"},
+                      CaptionRow{"RateToTarget", "txtRate", 1, "txtMoney_g"},
+                      CaptionRow{"RateStays", "txtRate", 0, "txtRate"},
+                      CaptionRow{"TargetAmountToFixed", "txtMoney_g", 0, "txtMoney"},
+                      CaptionRow{"TargetAmountStays", "txtMoney_g", 1, "txtMoney_g"},
+                      CaptionRow{"TargetYearsToFixed", "txtYear_g", 0, "txtMoney"},
+                      CaptionRow{"TargetYearsStays", "txtYear_g", 1, "txtYear_g"},
+                      CaptionRow{"TargetMonthsToFixed", "txtMonth_g", 0, "txtMoney"},
+                      CaptionRow{"TargetMonthsStays", "txtMonth_g", 1, "txtMonth_g"},
+                      CaptionRow{"TargetRateToFixed", "txtRate_g", 0, "txtMoney"},
+                      CaptionRow{"TargetRateStays", "txtRate_g", 1, "txtRate_g"}),
+    testing::RowName());
+
+TEST_F(MainWindowBehaviour, EnterInAnyFieldRunsItsTabsExecute) {
+  type("txtMoney", QStringLiteral("10000"));
+  type("txtMonth", QStringLiteral("12"));
+  type("txtRate", QStringLiteral("1"));
+  QTest::keyClick(field("txtMonth"), Qt::Key_Return);
+  EXPECT_EQ(text("siyourai_1"), QStringLiteral("120,650"));
+  EXPECT_EQ(text("txtMonth"), QStringLiteral("12")) << "the key leaves the field's text alone";
+
+  type("txtYear_g", QStringLiteral("1"));
+  QTest::keyClick(field("txtYear_g"), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(beeper.count, 1) << "refused like a click: the target tab has no amount";
+  EXPECT_TRUE(text("genzai_1").isEmpty());
+  EXPECT_EQ(text("siyourai_1"), QStringLiteral("120,650")) << "the other tab is untouched";
+}
+
+TEST_F(MainWindowBehaviour, ExecuteButtonsHaveASolidLightYellowFace) {
+  for (const char* name : {"Command1", "Command7"}) {
+    showTabOf(name);
+    auto* button = child<QPushButton>(name);
+    const QImage face = button->grab().toImage();
+    // Between the 3-D edge and the caption: the face colour, the same at the top and the bottom.
+    for (const QPoint at : {QPoint(5, 5), QPoint(5, button->height() - 5),
+                            QPoint(button->width() - 6, button->height() / 2)}) {
+      EXPECT_EQ(QColor(face.pixel(at)).name(), QColor(255, 255, 192).name()) << name;
+    }
+  }
 }
 
 TEST_F(MainWindowBehaviour, QuitEndsTheEventLoop) {
@@ -295,7 +439,8 @@ struct PlaceRow {
   QRgb text = 0;  // a caption's text colour; 0: not a caption
 };
 
-class ControlPlacement : public MainWindowBehaviour, public ::testing::WithParamInterface<PlaceRow> {};
+class ControlPlacement : public MainWindowBehaviour,
+                         public ::testing::WithParamInterface<PlaceRow> {};
 
 TEST_P(ControlPlacement, MatchesTheTwipsTable) {
   const PlaceRow& row = GetParam();
@@ -321,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlaceRow{"SSTab1", QRect(0, 0, 528, 306), 0},
         PlaceRow{"Picture11", QRect(8, 26, 513, 273), 0},
-        PlaceRow{"Picture4", QRect(8, 8, 369, 253), qRgb(128, 128, 0)},
+        PlaceRow{"Picture4", QRect(10, 10, 369, 253), qRgb(128, 128, 0)},
         PlaceRow{"Picture9", QRect(8, 8, 349, 41), qRgb(255, 128, 128)},
         PlaceRow{"Label14", QRect(24, 16, 49, 17), qRgb(255, 128, 128), qRgb(0, 0, 0)},
         PlaceRow{"txtMoney", QRect(104, 8, 153, 23), 0},
@@ -329,8 +474,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceRow{"txtRate", QRect(111, 160, 151, 23), 0},
         PlaceRow{"Picture5", QRect(8, 200, 349, 41), qRgb(128, 128, 255)},
         PlaceRow{"siyourai_1", QRect(104, 8, 153, 23), qRgb(255, 255, 192)},
-        PlaceRow{"Command1", QRect(408, 224, 73, 25), 0},
-        PlaceRow{"Shape1", QRect(392, 128, 101, 132), qRgb(0, 0, 128)},
+        PlaceRow{"Command1", QRect(410, 226, 73, 25), qRgb(255, 255, 192)},
+        PlaceRow{"Shape1", QRect(394, 130, 101, 132), qRgb(0, 0, 128)},
+        PlaceRow{"txtYear", QRect(26, 10, 153, 23), 0},
+        PlaceRow{"txtMonth_g", QRect(26, 42, 153, 23), 0},
         PlaceRow{"Picture10", QRect(8, 8, 338, 41), qRgb(128, 128, 255)},
         PlaceRow{"Label15", QRect(24, 16, 65, 17), qRgb(128, 128, 255), qRgb(255, 0, 0)},
         PlaceRow{"Picture8", QRect(107, 64, 215, 81), qRgb(128, 128, 0)},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
 #include "windows/counting_beeper.h"
 #include "windows/main_window.h"
 

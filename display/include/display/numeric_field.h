@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,14 @@ struct NumericFieldSpec {
   std::size_t maxLength = 0;  // the most characters the user may type; reformatting may exceed it
 };
 
+// A paste the field takes: the text it then holds (before its own reformatting) and the caret
+// just after what was pasted (a field that reformats puts it at the end instead).
+struct AcceptedPaste {
+  std::string text;
+  std::size_t caret = 0;
+  friend bool operator==(const AcceptedPaste&, const AcceptedPaste&) = default;
+};
+
 // The behaviour shared by the eight entry fields: only digits (and points where the field takes
 // them) can be typed, Delete and Backspace empty the whole field, and a field with a pattern
 // rewrites its text through formatDigitPattern after every change, with the caret at the end.
@@ -46,11 +55,25 @@ class NumericField {
   // How many more characters may be typed into a field that holds `length` characters, of
   // which `selected` are selected (typing replaces the selection).
   std::size_t room(std::size_t length, std::size_t selected) const;
-  // Text that arrives by paste or drop, reduced to what typing it would let through: the
-  // characters the filter accepts, at most `room` of them.
+  // Typed text (a key may carry several characters): what the character filter lets through, at
+  // most `room` characters of it.
   std::string filterInsertion(std::string_view text, std::size_t room) const;
 
-  const NumericFieldSpec& spec() const { return spec_; }
+  // A paste or drop of `pasted` (UTF-8) over `length` characters of `current` from `start` (at
+  // the caret when `length` is 0). The field takes it only when what it would then hold is a
+  // number it could hold by typing: the pasted text is first trimmed of blanks, stripped of group
+  // commas, its full-width digits and point made ASCII, and one leading yen sign or one trailing
+  // 円 dropped. Anything else is refused with nullopt and must leave the field as it was:
+  // silently dropping characters could change the number's meaning ('1000.50' is not 100,050).
+  std::optional<AcceptedPaste> paste(std::string_view current, std::size_t start,
+                                     std::size_t length, std::string_view pasted) const;
+
+  // Whether the field rewrites its text through a pattern after every change.
+  bool reformats() const { return !spec_.pattern.empty(); }
+
+  // The most digits typing can put into a field with a pattern: every key is refused once the
+  // text, group commas included, reaches the typing limit.
+  std::size_t mostDigits() const;
 
  private:
   FieldPort& field_;

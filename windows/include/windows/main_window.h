@@ -2,50 +2,66 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <array>
+#include <optional>
 
 #include "arithmetic/plan.h"
-#include "windows/beeper.h"
 #include "windows/about_window.h"
+#include "windows/beeper.h"
 #include "windows/numeric_line_edit.h"
 #include "windows/tab_control.h"
 
 namespace tavimo {
 
-// The main window: two tabs, one per calculation, each with four entry fields, a result label
-// and Execute, Clear and Quit buttons; a menu bar with the about window's item.
+// The calculator window: two tabs, one per calculation, each with four entry fields, a result
+// label and Execute, Clear and Quit buttons; a menu bar with the about window's item. Built from
+// the toolkit-free model (display/calculator_window_model.h) and a layout table; this class only
+// builds and wires the widgets.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(Beeper& beeper, UrlOpener openUrl = desktopUrlOpener(), QWidget* parent = nullptr);
+  explicit MainWindow(Beeper& beeper, UrlOpener openUrl = desktopUrlOpener(),
+                      QWidget* parent = nullptr);
 
   TabControl* tabControl() const { return tabs_; }
 
  protected:
   bool focusNextPrevChild(bool next) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct Tab {
-    PlanKind kind;
-    NumericLineEdit* amount;
-    NumericLineEdit* years;
-    NumericLineEdit* months;
-    NumericLineEdit* rate;
-    QLabel* result;
+  // The widgets of one tab, by what they are.
+  struct TabWidgets {
+    PlanKind kind = PlanKind::FixedInstallment;
+    std::array<NumericLineEdit*, 4> fields{};  // amount, years, months, rate
+    QLabel* result = nullptr;
+    QPushButton* execute = nullptr;
+    QPushButton* clear = nullptr;
+    QPushButton* quit = nullptr;
+    std::array<QWidget*, 2> separator{};  // the lines drawn over the tab strip
   };
 
   void build();
-  void execute(const Tab& tab);
-  void clear(const Tab& tab);
+  TabWidgets buildTab(PlanKind kind, QWidget* page);
+  // The one place that decides which tab is in front and where the focus is: brings `tab` to the
+  // front with `field` (one of the eight) focused, or with the focus the model picks.
+  void showTab(std::size_t tab, std::optional<std::size_t> field, Qt::FocusReason reason);
+  std::optional<std::size_t> focusedField() const;
+  PlanInputs inputsOf(const TabWidgets& tab) const;
+  void execute(const TabWidgets& tab);
+  void clear(const TabWidgets& tab);
   void openAbout();
 
   Beeper& beeper_;
   UrlOpener openUrl_;
   TabControl* tabs_ = nullptr;
-  std::array<Tab, 2> tab_{};
-  std::array<NumericLineEdit*, 8> focusOrder_{};
+  std::array<TabWidgets, 2> tab_{};
+  std::array<NumericLineEdit*, 8> fields_{};  // in the order of the model's field table
+  QPointer<AboutWindow> about_;
 };
 
 }  // namespace tavimo

@@ -6,26 +6,27 @@
 
 namespace tavimo {
 
-// An entry field with the numeric-field behaviour. Every way text can arrive (typing, Ctrl+V,
-// Shift+Insert, the context menu, the X11 middle click, drag and drop, an input method) passes
-// the same character filter and the same typing limit, so the field only ever holds what
-// typing could have put there.
+// An entry field with the numeric-field behaviour. Typed keys pass the character filter and the
+// typing limit. Pasted text (Ctrl+V, Shift+Insert, the context menu, the X11 middle click), a
+// drop from elsewhere and an input method's commit are taken whole or not at all: when the field
+// would not then hold a number it could hold by typing, it stays as it was and says `refused`.
 //
 // The typing limit is kept here, not in QLineEdit::maxLength: Qt cuts every text it is given
-// to maxLength, and the reformatted text may be longer than what was typed ('1234567' pasted
-// into a field for seven characters reads '1,234,567').
+// to maxLength, and the reformatted text may be longer than what was typed.
 class NumericLineEdit : public QLineEdit {
   Q_OBJECT
 
  public:
   NumericLineEdit(NumericFieldSpec spec, QWidget* parent = nullptr);
 
-  int typingLimit() const { return static_cast<int>(behaviour_.spec().maxLength); }
-  // Inserts at the caret what of `text` the character filter and the typing limit let through,
-  // as typing it would.
+  // Pastes `text` over the selection, or at the caret.
   void pasteText(const QString& text);
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+ signals:
+  // A paste or drop was refused; the field is unchanged.
+  void refused();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -46,8 +47,9 @@ class NumericLineEdit : public QLineEdit {
     QLineEdit& edit_;
   };
 
-  int room() const;
-  QString filtered(const QString& text, int room) const;
+  void typeText(const QString& text);
+  // Takes the paste of `text` over `length` characters from `start`; false when refused.
+  bool takePaste(int start, int length, const QString& pasted);
 
   Port port_;
   NumericField behaviour_;

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace tavimo {
@@ -46,12 +47,31 @@ class RectangleOutline : public QWidget {
   QColor colour_;
 };
 
+// A push button whose face is one solid colour, with a raised 3-D edge, where the style would
+// paint its own gradient over any button colour.
+class FaceButton : public QPushButton {
+ public:
+  FaceButton(const QString& text, const QColor& face, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor face_;
+};
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // Sets the Window colour and has the widget fill its background with it.
 void setBackground(QWidget* widget, const QColor& colour);
 
-// Moves a top-level window to its designed spot, or as near as the primary screen allows with
-// the whole window in view.
-void placeOnScreen(QWidget* window, QPoint designed);
+// Places `child` at `place` within its parent's client area: inside the parent's border, where
+// the parent has one.
+void placeInParent(QWidget* child, const QRect& place);
+
+// Moves a top-level window so that `area` (the window itself, or a widget inside it such as a
+// main window's central widget) has its top-left corner at `designed` on the primary screen, or
+// as near as the screen allows with the whole window in view. The window's own geometry is set,
+// not its frame's, so a window manager puts the client area there.
+void placeOnScreen(QWidget* window, const QWidget* area, QPoint designed);
 
 }  // namespace tavimo
