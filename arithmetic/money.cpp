@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -89,5 +90,32 @@ double doubleFromMoney(Money value) noexcept {
 }
 
 double floorOf(double value) noexcept { return std::floor(value); }
+
+std::string textFromMoney(Money value) {
+  const std::int64_t raw = value.raw();
+  // Unsigned, so that the lowest Money has a magnitude too.
+  const std::uint64_t magnitude =
+      raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+  const auto scale = static_cast<std::uint64_t>(Money::kScale);
+
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude / scale).ptr;
+  std::string text = raw < 0 ? "-" : "";
+  text.append(buffer, end);
+
+  std::uint64_t fraction = magnitude % scale;
+  if (fraction != 0) {
+    std::string digits(4, '0');
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it, fraction /= 10) {
+      *it = static_cast<char>('0' + fraction % 10);
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    text += '.';
+    text += digits;
+  }
+  return text;
+}
+
+std::ostream& operator<<(std::ostream& out, Money value) { return out << textFromMoney(value); }
 
 }  // namespace tavimo

@@ -1,12 +1,16 @@
 #include "arithmetic/plan.h"
 
+#include "arithmetic/decimal_text.h"
+
 namespace tavimo {
 namespace {
 
-constexpr Money kMostYears = moneyFromInteger(7);
-constexpr Money kMostMonths = moneyFromInteger(84);
-constexpr Money kFewestMonths = moneyFromInteger(12);
-constexpr double kHighestRate = 0.5;
+// A conversion from a non-empty text fails either because the text is no number or because the
+// number is too large for the conversion's type, which puts it over any of the limits.
+PlanRefusal whyNotConverted(const std::string& text, PlanRefusal notANumber,
+                            PlanRefusal overLimit) {
+  return parseDecimalText(text) ? overLimit : notANumber;
+}
 
 // The fixed-installment tab reads its rate through Money, which rounds it to four decimals of a
 // percent first; the target tab reads it straight into a double.
@@ -19,47 +23,66 @@ std::optional<double> ratePercent(const std::string& text, PlanKind kind) {
   return doubleFromText(text);
 }
 
-std::optional<Money> periodPart(const std::string& text, Money most) {
-  if (text.empty()) return Money();
+struct PeriodPart {
+  std::optional<Money> value;
+  PlanRefusal refusal = PlanRefusal::YearsNotANumber;
+};
+
+PeriodPart periodPart(const std::string& text, Money most, PlanRefusal notANumber,
+                      PlanRefusal overLimit) {
+  if (text.empty()) return {Money()};
   const auto whole = wholeNumberFromText(text);
-  if (!whole) return std::nullopt;
+  if (!whole) return {std::nullopt, whyNotConverted(text, notANumber, overLimit)};
   const Money value = moneyFromInteger(*whole);
-  if (value > most) return std::nullopt;
-  return value;
+  if (value > most) return {std::nullopt, overLimit};
+  return {value};
 }
 
 }  // namespace
 
-PlanCheckResult checkPlanInputs(const PlanInputs& inputs, PlanKind kind) {
-  if (inputs.amountText.empty()) return std::nullopt;
-  if (inputs.yearsText.empty() && inputs.monthsText.empty()) return std::nullopt;
-  if (inputs.rateText.empty()) return std::nullopt;
+PlanCheckOutcome checkPlanInputsWithReason(const PlanInputs& inputs, PlanKind kind) {
+  if (inputs.amountText.empty()) return PlanRefusal::AmountEmpty;
+  if (inputs.yearsText.empty() && inputs.monthsText.empty()) return PlanRefusal::PeriodEmpty;
+  if (inputs.rateText.empty()) return PlanRefusal::RateEmpty;
 
   PlanTerms terms;
   const auto amount = moneyFromText(inputs.amountText);
-  const Money limit = kind == PlanKind::FixedInstallment ? kFixedInstallmentLimit : kTargetLimit;
-  if (!amount || *amount > limit) return std::nullopt;
+  if (!amount) {
+    return whyNotConverted(inputs.amountText, PlanRefusal::AmountNotANumber,
+                           PlanRefusal::AmountOverLimit);
+  }
+  if (*amount > amountLimit(kind)) return PlanRefusal::AmountOverLimit;
   terms.amount = *amount;
 
-  const auto years = periodPart(inputs.yearsText, kMostYears);
-  if (!years) return std::nullopt;
-  terms.years = *years;
+  const auto years = periodPart(inputs.yearsText, kMostYears, PlanRefusal::YearsNotANumber,
+                                PlanRefusal::YearsOverLimit);
+  if (!years.value) return years.refusal;
+  terms.years = *years.value;
 
-  const auto months = periodPart(inputs.monthsText, kMostMonths);
-  if (!months) return std::nullopt;
-  terms.months = *months;
+  const auto months = periodPart(inputs.monthsText, kMostMonths, PlanRefusal::MonthsNotANumber,
+                                 PlanRefusal::MonthsOverLimit);
+  if (!months.value) return months.refusal;
+  terms.months = *months.value;
 
   terms.monthCount = terms.months + terms.years * 12;
-  if (terms.monthCount > kMostMonths || terms.monthCount < kFewestMonths) return std::nullopt;
+  if (terms.monthCount > kMostMonths) return PlanRefusal::MonthCountOverLimit;
+  if (terms.monthCount < kFewestMonths) return PlanRefusal::MonthCountUnderLimit;
 
   // A rate text that is no number (a lone point, two points) is rejected like any other bad
   // input.
   const auto percent = ratePercent(inputs.rateText, kind);
-  if (!percent) return std::nullopt;
+  if (!percent) {
+    return whyNotConverted(inputs.rateText, PlanRefusal::RateNotANumber,
+                           PlanRefusal::RateOverLimit);
+  }
   terms.annualRate = *percent / 100.0;
-  if (terms.annualRate > kHighestRate) return std::nullopt;
+  if (terms.annualRate > kHighestRate) return PlanRefusal::RateOverLimit;
 
   return terms;
+}
+
+PlanCheckResult checkPlanInputs(const PlanInputs& inputs, PlanKind kind) {
+  return checkPlanInputsWithReason(inputs, kind).result();
 }
 
 }  // namespace tavimo

@@ -55,11 +55,7 @@ std::string formatDigitPattern(std::string_view text, std::string_view pattern) 
 }
 
 std::string formatDigitPattern(Money value, std::string_view pattern) {
-  const std::int64_t raw = value.raw();
-  std::int64_t whole = raw / Money::kScale;
-  const std::int64_t rest = raw % Money::kScale;
-  if (rest >= Money::kScale / 2) ++whole;
-  if (rest <= -Money::kScale / 2) --whole;
+  const std::int64_t whole = roundToWholeHalfAwayFromZero(value);
   if (whole == 0) return {};
 
   char buffer[24];

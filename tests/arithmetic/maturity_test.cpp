@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/money_literal.h"
 #include "support/table_name.h"
 
 namespace tavimo {
 namespace {
+
+using namespace testing::money_literals;
 
 struct MaturityRow {
   std::string name;
@@ -16,7 +19,7 @@ struct MaturityRow {
     return os << row.name;
   }
   PlanInputs inputs;
-  std::int64_t maturityRaw;  // ten-thousandths
+  Money maturity;  // before it is rounded for showing
 };
 
 class MaturityAmount : public ::testing::TestWithParam<MaturityRow> {};
@@ -25,21 +28,23 @@ TEST_P(MaturityAmount, MatchesTheWorkedValue) {
   const auto& row = GetParam();
   const auto terms = checkPlanInputs(row.inputs, PlanKind::FixedInstallment);
   ASSERT_TRUE(terms.has_value());
-  EXPECT_EQ(computeMaturityAmount(*terms).raw(), row.maturityRaw);
+  EXPECT_EQ(computeMaturityAmount(*terms), row.maturity);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, MaturityAmount,
     ::testing::Values(
-        MaturityRow{"OneYearAtOnePercent", {"10,000", "", "12", "1"}, 1'206'500'000},
-        MaturityRow{"ThreeYearsFloorsInterest", {"10,000", "", "36", "5"}, 3'877'500'000},
-        MaturityRow{"ThirteenMonthsKeepsDecimals", {"12,345", "", "13", "1.23"}, 1'616'364'799},
-        MaturityRow{"ThirtyFiveMonthsKeepsDecimals", {"12,345", "", "35", "3.3"}, 4'534'627'125},
-        MaturityRow{"ThirtySixMonthsCutsToWholeYen", {"12,345", "3", "", "3.3"}, 4'670'290'000},
-        MaturityRow{"FiveYears", {"30,000", "5", "", "2.5"}, 19'143'750'000},
-        MaturityRow{"LargestPlan", {"100,000", "7", "", "50"}, 232'750'000'000},
-        MaturityRow{"ZeroRateIsInstallmentsOnly", {"100,000", "", "84", "0"}, 84'000'000'000},
-        MaturityRow{"HalfYenOfInterest", {"1", "1", "3", "5"}, 155'000}),
+        MaturityRow{"OneYearAtOnePercent", {"10,000", "", "12", "1"}, "120,650"_yen},
+        MaturityRow{"ThreeYearsFloorsInterest", {"10,000", "", "36", "5"}, "387,750"_yen},
+        MaturityRow{
+            "ThirteenMonthsKeepsDecimals", {"12,345", "", "13", "1.23"}, "161,636.4799"_yen},
+        MaturityRow{
+            "ThirtyFiveMonthsKeepsDecimals", {"12,345", "", "35", "3.3"}, "453,462.7125"_yen},
+        MaturityRow{"ThirtySixMonthsCutsToWholeYen", {"12,345", "3", "", "3.3"}, "467,029"_yen},
+        MaturityRow{"FiveYears", {"30,000", "5", "", "2.5"}, "1,914,375"_yen},
+        MaturityRow{"LargestPlan", {"100,000", "7", "", "50"}, "23,275,000"_yen},
+        MaturityRow{"ZeroRateIsInstallmentsOnly", {"100,000", "", "84", "0"}, "8,400,000"_yen},
+        MaturityRow{"HalfYenOfInterest", {"1", "1", "3", "5"}, "15.5"_yen}),
     testing::RowName());
 
 }  // namespace

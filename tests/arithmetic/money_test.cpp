@@ -3,18 +3,25 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <locale>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "support/money_literal.h"
 #include "support/table_name.h"
 
 namespace tavimo {
 namespace {
 
-constexpr std::int64_t kMaxRaw = std::numeric_limits<std::int64_t>::max();
+using namespace testing::money_literals;
+
+constexpr Money kLargest = "922,337,203,685,477.5807"_yen;
+constexpr Money kLowest = "-922,337,203,685,477.5808"_yen;
 
 struct TextToMoneyRow {
   std::string name;
@@ -22,48 +29,47 @@ struct TextToMoneyRow {
     return os << row.name;
   }
   std::string text;
-  std::optional<std::int64_t> raw;
+  std::optional<Money> money;
 };
 
 class MoneyFromText : public ::testing::TestWithParam<TextToMoneyRow> {};
 
 TEST_P(MoneyFromText, RoundsTheExactDecimalToFourPlacesTiesToEven) {
   const auto& row = GetParam();
-  const auto money = moneyFromText(row.text);
-  ASSERT_EQ(money.has_value(), row.raw.has_value()) << row.text;
-  if (row.raw) {
-    EXPECT_EQ(money->raw(), *row.raw) << row.text;
-  }
+  EXPECT_EQ(moneyFromText(row.text), row.money) << row.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MoneyFromText,
-    ::testing::Values(
-        TextToMoneyRow{"GroupedThousands", "100,000", 1'000'000'000},
-        TextToMoneyRow{"CommaAnywhereBeforePoint", "1,2345", 123'450'000},
-        TextToMoneyRow{"ThreeDecimals", "12.345", 123'450},
-        TextToMoneyRow{"BlanksAround", " \t42 ", 420'000},
-        TextToMoneyRow{"LeadingZeros", "0012", 120'000},
-        TextToMoneyRow{"OnlyFraction", ".5", 5'000}, TextToMoneyRow{"TrailingPoint", "5.", 50'000},
-        TextToMoneyRow{"BelowHalfRoundsToZero", ".00001", 0},
-        TextToMoneyRow{"TieToEvenDown", ".00005", 0}, TextToMoneyRow{"TieToEvenUp", ".00015", 2},
-        TextToMoneyRow{"TieToEvenStaysEven", ".00025", 2},
-        TextToMoneyRow{"JustAboveTieRoundsUp", ".000250000001", 3},
-        TextToMoneyRow{"TieJudgedOnDecimalNotBinary", "3.33335", 33'334},
-        TextToMoneyRow{"LargestValue", "922,337,203,685,477.5807", kMaxRaw},
-        TextToMoneyRow{"RoundingPastLargestValue", "922337203685477.58075", std::nullopt},
-        TextToMoneyRow{"AboveLargestValue", "922337203685477.5808", std::nullopt},
-        TextToMoneyRow{"ManyDigits", "123456789012345678901234567890", std::nullopt},
-        TextToMoneyRow{"Empty", "", std::nullopt}, TextToMoneyRow{"BlanksOnly", "  ", std::nullopt},
-        TextToMoneyRow{"LonePoint", ".", std::nullopt},
-        TextToMoneyRow{"TwoPoints", "1.2.3", std::nullopt},
-        TextToMoneyRow{"CommaAfterPoint", "1.2,3", std::nullopt},
-        TextToMoneyRow{"CommaOnly", ",", std::nullopt},
-        TextToMoneyRow{"MinusSign", "-1", std::nullopt},
-        TextToMoneyRow{"PlusSign", "+1", std::nullopt},
-        TextToMoneyRow{"Exponent", "1e3", std::nullopt},
-        TextToMoneyRow{"FullWidthDigit", "\xEF\xBC\x91", std::nullopt},
-        TextToMoneyRow{"BlankInside", "1 2", std::nullopt}),
+    ::testing::Values(TextToMoneyRow{"GroupedThousands", "100,000", "100,000"_yen},
+                      TextToMoneyRow{"CommaAnywhereBeforePoint", "1,2345", "12,345"_yen},
+                      TextToMoneyRow{"ThreeDecimals", "12.345", "12.345"_yen},
+                      TextToMoneyRow{"BlanksAround", " \t42 ", "42"_yen},
+                      TextToMoneyRow{"LeadingZeros", "0012", "12"_yen},
+                      TextToMoneyRow{"OnlyFraction", ".5", "0.5"_yen},
+                      TextToMoneyRow{"TrailingPoint", "5.", "5"_yen},
+                      TextToMoneyRow{"BelowHalfRoundsToZero", ".00001", "0"_yen},
+                      TextToMoneyRow{"TieToEvenDown", ".00005", "0"_yen},
+                      TextToMoneyRow{"TieToEvenUp", ".00015", "0.0002"_yen},
+                      TextToMoneyRow{"TieToEvenStaysEven", ".00025", "0.0002"_yen},
+                      TextToMoneyRow{"JustAboveTieRoundsUp", ".000250000001", "0.0003"_yen},
+                      TextToMoneyRow{"TieJudgedOnDecimalNotBinary", "3.33335", "3.3334"_yen},
+                      TextToMoneyRow{"LargestValue", "922,337,203,685,477.5807", kLargest},
+                      TextToMoneyRow{"RoundingPastLargestValue", "922337203685477.58075",
+                                     std::nullopt},
+                      TextToMoneyRow{"AboveLargestValue", "922337203685477.5808", std::nullopt},
+                      TextToMoneyRow{"ManyDigits", "123456789012345678901234567890", std::nullopt},
+                      TextToMoneyRow{"Empty", "", std::nullopt},
+                      TextToMoneyRow{"BlanksOnly", "  ", std::nullopt},
+                      TextToMoneyRow{"LonePoint", ".", std::nullopt},
+                      TextToMoneyRow{"TwoPoints", "1.2.3", std::nullopt},
+                      TextToMoneyRow{"CommaAfterPoint", "1.2,3", std::nullopt},
+                      TextToMoneyRow{"CommaOnly", ",", std::nullopt},
+                      TextToMoneyRow{"MinusSign", "-1", std::nullopt},
+                      TextToMoneyRow{"PlusSign", "+1", std::nullopt},
+                      TextToMoneyRow{"Exponent", "1e3", std::nullopt},
+                      TextToMoneyRow{"FullWidthDigit", "\xEF\xBC\x91", std::nullopt},
+                      TextToMoneyRow{"BlankInside", "1 2", std::nullopt}),
     testing::RowName());
 
 struct TextToWholeRow {
@@ -120,22 +126,23 @@ struct DoubleToMoneyRow {
     return os << row.name;
   }
   double value;
-  std::int64_t raw;
+  Money money;
 };
 
 class MoneyFromDouble : public ::testing::TestWithParam<DoubleToMoneyRow> {};
 
 TEST_P(MoneyFromDouble, RoundsTheBinaryProductTiesToEven) {
-  EXPECT_EQ(moneyFromDouble(GetParam().value).raw(), GetParam().raw);
+  EXPECT_EQ(moneyFromDouble(GetParam().value), GetParam().money);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MoneyFromDouble,
-                         ::testing::Values(DoubleToMoneyRow{"Exact", 2.5, 25'000},
-                                           DoubleToMoneyRow{"TieDownToEven", 0.03125, 312},
-                                           DoubleToMoneyRow{"TieUpToEven", 0.09375, 938},
-                                           DoubleToMoneyRow{"NegativeTie", -0.03125, -312},
-                                           DoubleToMoneyRow{"Tiny", 0.00001, 0},
-                                           DoubleToMoneyRow{"Interest", 22'609.8675, 226'098'675}),
+                         ::testing::Values(DoubleToMoneyRow{"Exact", 2.5, "2.5"_yen},
+                                           DoubleToMoneyRow{"TieDownToEven", 0.03125, "0.0312"_yen},
+                                           DoubleToMoneyRow{"TieUpToEven", 0.09375, "0.0938"_yen},
+                                           DoubleToMoneyRow{"NegativeTie", -0.03125, "-0.0312"_yen},
+                                           DoubleToMoneyRow{"Tiny", 0.00001, "0"_yen},
+                                           DoubleToMoneyRow{"Interest", 22'609.8675,
+                                                            "22,609.8675"_yen}),
                          testing::RowName());
 
 TEST(MoneyFromDouble, ThrowsOutsideTheRange) {
@@ -143,7 +150,7 @@ TEST(MoneyFromDouble, ThrowsOutsideTheRange) {
   EXPECT_THROW(moneyFromDouble(-1e15), std::overflow_error);
   EXPECT_THROW(moneyFromDouble(std::numeric_limits<double>::infinity()), std::overflow_error);
   EXPECT_THROW(moneyFromDouble(std::numeric_limits<double>::quiet_NaN()), std::overflow_error);
-  EXPECT_EQ(moneyFromDouble(9e14).raw(), 9'000'000'000'000'000'000);
+  EXPECT_EQ(moneyFromDouble(9e14), "900,000,000,000,000"_yen);
 }
 
 TEST(DoubleFromMoney, DividesTheStoredCount) {
@@ -156,16 +163,20 @@ TEST(MoneyArithmetic, IsExactWithinTheRange) {
   EXPECT_EQ(moneyFromInteger(84) + moneyFromInteger(1), moneyFromInteger(85));
   EXPECT_EQ(moneyFromInteger(85) * moneyFromInteger(84), moneyFromInteger(7'140));
   EXPECT_EQ(moneyFromInteger(7) * 12, moneyFromInteger(84));
-  EXPECT_EQ(moneyFromInteger(-2'147'483'647 - 1).raw(), -21'474'836'480'000);
-  EXPECT_EQ(Money::fromRaw(kMaxRaw) + Money(), Money::fromRaw(kMaxRaw));
+  EXPECT_EQ(moneyFromInteger(-2'147'483'647 - 1), "-2,147,483,648"_yen);
+  EXPECT_EQ(kLargest + Money(), kLargest);
+  EXPECT_EQ("161,636.4799"_yen - "160,485"_yen, "1,151.4799"_yen);
+  EXPECT_EQ("12"_yen - "12.0001"_yen, "-0.0001"_yen);
   EXPECT_LT(moneyFromInteger(11), moneyFromInteger(12));
   EXPECT_GT(Money::fromRaw(1), Money());
 }
 
 TEST(MoneyArithmetic, ThrowsOnOverflowInsteadOfWrapping) {
-  const Money max = Money::fromRaw(kMaxRaw);
-  const Money min = Money::fromRaw(std::numeric_limits<std::int64_t>::min());
+  const Money max = kLargest;
+  const Money min = kLowest;
   EXPECT_THROW(max + Money::fromRaw(1), std::overflow_error);
+  EXPECT_THROW(min - Money::fromRaw(1), std::overflow_error);
+  EXPECT_THROW(max - Money::fromRaw(-1), std::overflow_error);
   EXPECT_THROW(min + Money::fromRaw(-1), std::overflow_error);
   EXPECT_THROW(max * moneyFromInteger(2), std::overflow_error);
   EXPECT_THROW(min * Money::fromRaw(-10'000), std::overflow_error);
@@ -177,6 +188,91 @@ TEST(FloorOf, CutsDownToWholeNumbers) {
   EXPECT_EQ(floorOf(22'609.8675), 22'609.0);
   EXPECT_EQ(floorOf(650.0), 650.0);
   EXPECT_EQ(floorOf(0.9999999999), 0.0);
+}
+
+struct WholeRoundingRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const WholeRoundingRow& row) {
+    return os << row.name;
+  }
+  Money value;
+  std::int64_t whole;
+};
+
+class RoundToWhole : public ::testing::TestWithParam<WholeRoundingRow> {};
+
+TEST_P(RoundToWhole, RoundsHalvesAwayFromZero) {
+  EXPECT_EQ(roundToWholeHalfAwayFromZero(GetParam().value), GetParam().whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundToWhole,
+    ::testing::Values(WholeRoundingRow{"Whole", "120,650"_yen, 120'650},
+                      WholeRoundingRow{"JustBelowHalfGoesDown", "161,636.4799"_yen, 161'636},
+                      WholeRoundingRow{"HalfGoesUp", "15.5"_yen, 16},
+                      WholeRoundingRow{"HalfOnAnEvenGoesUpToo", "14.5"_yen, 15},
+                      WholeRoundingRow{"AboveHalfGoesUp", "453,462.7125"_yen, 453'463},
+                      WholeRoundingRow{"JustBelowHalfAYen", "0.4999"_yen, 0},
+                      WholeRoundingRow{"HalfAYen", "0.5"_yen, 1},
+                      WholeRoundingRow{"NegativeHalfGoesDown", "-1.5"_yen, -2},
+                      WholeRoundingRow{"NegativeJustAboveHalf", "-0.4999"_yen, 0},
+                      WholeRoundingRow{"LargestLeavesMoneysRange", kLargest, 922'337'203'685'478},
+                      WholeRoundingRow{"Lowest", kLowest, -922'337'203'685'478}),
+    testing::RowName());
+
+TEST(MoneyFromWholeNumber, IsExactAndThrowsOutsideTheRange) {
+  EXPECT_EQ(moneyFromWholeNumber(1'939'584), "1,939,584"_yen);
+  EXPECT_EQ(moneyFromWholeNumber(-922'337'203'685'477), "-922,337,203,685,477"_yen);
+  EXPECT_THROW(moneyFromWholeNumber(922'337'203'685'478), std::overflow_error);
+  EXPECT_THROW(moneyFromWholeNumber(-922'337'203'685'478), std::overflow_error);
+}
+
+struct MoneyTextRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const MoneyTextRow& row) {
+    return os << row.name;
+  }
+  Money value;
+  std::string text;
+};
+
+class TextFromMoney : public ::testing::TestWithParam<MoneyTextRow> {};
+
+TEST_P(TextFromMoney, WritesTheExactDecimal) {
+  EXPECT_EQ(textFromMoney(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextFromMoney,
+    ::testing::Values(MoneyTextRow{"FourDecimals", "161,636.4799"_yen, "161636.4799"},
+                      MoneyTextRow{"Whole", "120,650"_yen, "120650"},
+                      MoneyTextRow{"TrailingZerosLeftOut", "15.5"_yen, "15.5"},
+                      MoneyTextRow{"ZerosInsideTheFraction", "1,000,007.0025"_yen, "1000007.0025"},
+                      MoneyTextRow{"Zero", Money(), "0"},
+                      MoneyTextRow{"SmallestStep", "0.0001"_yen, "0.0001"},
+                      MoneyTextRow{"NegativeBelowOne", "-0.0312"_yen, "-0.0312"},
+                      MoneyTextRow{"Largest", kLargest, "922337203685477.5807"},
+                      MoneyTextRow{"Lowest", kLowest, "-922337203685477.5808"}),
+    testing::RowName());
+
+// A stream whose locale groups digits and writes a decimal comma.
+class GroupingPunctuation : public std::numpunct<char> {
+ protected:
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(MoneyPrinting, StreamsItsDecimalTextWhateverTheStreamsLocale) {
+  std::ostringstream out;
+  out.imbue(std::locale(std::locale::classic(), new GroupingPunctuation));
+  out << 1234567 << ' ' << "161,636.4799"_yen;
+  EXPECT_EQ(out.str(), "1.234.567 161636.4799");
+}
+
+TEST(MoneyPrinting, ShowsTheAmountInATestFailure) {
+  EXPECT_EQ(::testing::PrintToString("161,636.4799"_yen), "161636.4799");
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ("161,636.4799"_yen, "161,636"_yen), "161636.4799");
 }
 
 }  // namespace

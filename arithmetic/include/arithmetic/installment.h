@@ -16,4 +16,10 @@ Money findRequiredInstallment(const PlanTerms& terms);
 // keeps the interest to four decimals (ties to even), whatever the month count.
 Money maturityOfInstallment(Money installment, const PlanTerms& terms);
 
+// The smallest whole-yen monthly installment k (at least 1) whose net amount received after
+// withholding tax, targetBreakdownOf(k, terms).netReceived, reaches the target `terms.amount`.
+// Throws std::domain_error for a negative or NaN rate or a month count below three, where the
+// net amount need not rise with k.
+Money findRequiredInstallmentAfterTax(const PlanTerms& terms);
+
 }  // namespace tavimo

@@ -2,9 +2,11 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -33,6 +35,14 @@ class Money {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a.raw_, b.raw_, &sum)) throw std::overflow_error("Money: sum");
     return Money(sum);
+  }
+
+  friend constexpr Money operator-(Money a, Money b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a.raw_, b.raw_, &difference)) {
+      throw std::overflow_error("Money: difference");
+    }
+    return Money(difference);
   }
 
   // The exact product, rounded to four decimals with ties to even. The plans only ever
@@ -79,6 +89,7 @@ static_assert(Money::fromRaw(30'000) * Money::fromRaw(40'000) == Money::fromRaw(
 static_assert(Money::fromRaw(5) * Money::fromRaw(1'000) == Money::fromRaw(0), "0.0005 is a tie");
 static_assert(Money::fromRaw(15) * Money::fromRaw(1'000) == Money::fromRaw(2), "0.0015 is a tie");
 static_assert(Money::fromRaw(-15) * Money::fromRaw(1'000) == Money::fromRaw(-2));
+static_assert(Money::fromRaw(5) - Money::fromRaw(7) == Money::fromRaw(-2));
 
 // Conversions. Texts follow parseDecimalText (arithmetic/decimal_text.h); a text that breaks
 // its rules, or whose value lies outside the target type, gives std::nullopt.
@@ -100,5 +111,35 @@ Money moneyFromDouble(double value);
 double doubleFromMoney(Money value) noexcept;
 // The largest whole number not above the value.
 double floorOf(double value) noexcept;
+
+// The whole number nearest the value, halves away from zero (15.5 gives 16, 161,636.4799 gives
+// 161,636, -1.5 gives -2): how every amount is shown, and what the saver is paid. It is given as
+// a count of whole units because rounding the largest Money up would leave Money's range.
+constexpr std::int64_t roundToWholeHalfAwayFromZero(Money value) noexcept {
+  const std::int64_t whole = value.raw() / Money::kScale;
+  const std::int64_t rest = value.raw() % Money::kScale;
+  if (rest >= Money::kScale / 2) return whole + 1;
+  if (rest <= -Money::kScale / 2) return whole - 1;
+  return whole;
+}
+
+// A count of whole units as Money, exactly; one outside the range throws std::overflow_error.
+constexpr Money moneyFromWholeNumber(std::int64_t units) {
+  std::int64_t raw = 0;
+  if (__builtin_mul_overflow(units, Money::kScale, &raw)) {
+    throw std::overflow_error("Money: whole number out of range");
+  }
+  return Money::fromRaw(raw);
+}
+
+static_assert(roundToWholeHalfAwayFromZero(Money::fromRaw(155'000)) == 16);
+static_assert(roundToWholeHalfAwayFromZero(Money::fromRaw(-15'000)) == -2);
+static_assert(roundToWholeHalfAwayFromZero(Money::fromRaw(4'999)) == 0);
+
+// The exact decimal value with a '.' and no group separators, trailing zeros of the fraction
+// left out: "161636.4799", "15.5", "120650", "-0.0001". Never looks at the process locale.
+std::string textFromMoney(Money value);
+// Writes textFromMoney(value), so that a Money reads as its amount in logs and test failures.
+std::ostream& operator<<(std::ostream& out, Money value);
 
 }  // namespace tavimo

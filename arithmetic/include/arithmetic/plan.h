@@ -31,14 +31,70 @@ struct PlanTerms {
 
 using PlanCheckResult = std::optional<PlanTerms>;
 
+// The limits the checks enforce, all inclusive, named so that a message can state them.
 inline constexpr Money kFixedInstallmentLimit = moneyFromInteger(100'000);
 // The largest maturity amount a fixed-installment plan can reach: 100,000 a month for 84
 // months at 50 %.
 inline constexpr Money kTargetLimit = moneyFromInteger(23'275'000);
+constexpr Money amountLimit(PlanKind kind) noexcept {
+  return kind == PlanKind::FixedInstallment ? kFixedInstallmentLimit : kTargetLimit;
+}
+inline constexpr Money kMostYears = moneyFromInteger(7);
+inline constexpr Money kMostMonths = moneyFromInteger(84);  // the months text, and in all
+inline constexpr Money kFewestMonths = moneyFromInteger(12);
+inline constexpr int kHighestRatePercent = 50;
+// The same limit as the fraction PlanTerms::annualRate holds; the rate texts become that
+// fraction by the same division, so a rate of exactly kHighestRatePercent is accepted.
+inline constexpr double kHighestRate = kHighestRatePercent / 100.0;
+
+// The rule that refused a plan, in the order the rules run: the first that fails is the one
+// named. A text "not a number" breaks the rules of parseDecimalText; a number too large to be
+// converted at all is over its limit.
+enum class PlanRefusal {
+  AmountEmpty,
+  PeriodEmpty,  // both the years and the months text are empty
+  RateEmpty,
+  AmountNotANumber,
+  AmountOverLimit,  // over amountLimit(kind)
+  YearsNotANumber,
+  YearsOverLimit,  // over kMostYears
+  MonthsNotANumber,
+  MonthsOverLimit,       // the months text alone over kMostMonths
+  MonthCountOverLimit,   // years × 12 + months over kMostMonths
+  MonthCountUnderLimit,  // years × 12 + months under kFewestMonths
+  RateNotANumber,        // a lone point, two points
+  RateOverLimit,         // over kHighestRatePercent
+};
+
+// What checkPlanInputsWithReason found: the terms of an accepted plan, or the rule that refused
+// it. Reads like PlanCheckResult: `!result`, `*result` and `result->` work the same.
+class PlanCheckOutcome {
+ public:
+  PlanCheckOutcome(const PlanTerms& terms) noexcept : terms_(terms) {}
+  PlanCheckOutcome(PlanRefusal refusal) noexcept : refusal_(refusal) {}
+
+  bool has_value() const noexcept { return terms_.has_value(); }
+  explicit operator bool() const noexcept { return has_value(); }
+  // Throws std::bad_optional_access for a refused plan.
+  const PlanTerms& operator*() const { return terms_.value(); }
+  const PlanTerms* operator->() const { return &terms_.value(); }
+
+  // Nothing for an accepted plan.
+  std::optional<PlanRefusal> refusal() const noexcept { return refusal_; }
+  // The answer as checkPlanInputs gives it.
+  const PlanCheckResult& result() const noexcept { return terms_; }
+
+ private:
+  PlanCheckResult terms_;
+  std::optional<PlanRefusal> refusal_;
+};
 
 // Turns a tab's texts into plan terms, or rejects them. The checks run in a fixed order and the
 // first failure rejects, so a text is only converted once every earlier check has passed. A
-// rejection carries no reason: the window answers every one the same way.
+// rejection carries no reason here; checkPlanInputsWithReason gives it.
 PlanCheckResult checkPlanInputs(const PlanInputs& inputs, PlanKind kind);
+
+// The same checks, and on a rejection the rule that made it.
+PlanCheckOutcome checkPlanInputsWithReason(const PlanInputs& inputs, PlanKind kind);
 
 }  // namespace tavimo
