@@ -65,4 +65,18 @@ std::string formatDigitPattern(Money value, std::string_view pattern) {
   return whole < 0 ? "-" + shown : shown;
 }
 
+std::string formatExactAmount(Money value) {
+  std::string text = textFromMoney(value);
+  std::string sign;
+  if (!text.empty() && text.front() == '-') {
+    sign = "-";
+    text.erase(0, 1);
+  }
+  const std::size_t point = text.find('.');
+  const std::string_view whole = std::string_view(text).substr(0, point);
+  const std::string_view decimals =
+      point == std::string::npos ? std::string_view() : std::string_view(text).substr(point);
+  return sign + layOut(whole, true) + std::string(decimals);
+}
+
 }  // namespace tavimo

@@ -188,8 +188,12 @@ Caption* caption(std::string_view words, const QColor& back, const QColor& fore,
 
 }  // namespace
 
-MainWindow::MainWindow(Beeper& beeper, UrlOpener openUrl, QWidget* parent)
-    : QMainWindow(parent), beeper_(beeper), openUrl_(std::move(openUrl)) {
+MainWindow::MainWindow(Beeper& beeper, UrlOpener openUrl, DetailsWindow::Services details,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      beeper_(beeper),
+      openUrl_(std::move(openUrl)),
+      detailsServices_(std::move(details)) {
   build();
 }
 
@@ -202,9 +206,20 @@ void MainWindow::build() {
                  Qt::WindowCloseButtonHint);
   setBackground(this, kGrey);
 
+  // Greyed items stay readable on the grey menu bar.
+  QPalette menuColours = menuBar()->palette();
+  menuColours.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+  menuColours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+  menuColours.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+  menuBar()->setPalette(menuColours);
   QAction* info = menuBar()->addAction(QString::fromUtf8("バージョン情報"));
   info->setObjectName(QStringLiteral("Info"));
   connect(info, &QAction::triggered, this, &MainWindow::openAbout);
+  detailsAction_ = menuBar()->addAction(QString::fromUtf8("明細"));
+  detailsAction_->setObjectName(QStringLiteral("Details"));
+  detailsAction_->setEnabled(false);
+  connect(detailsAction_, &QAction::triggered, this, &MainWindow::openDetails);
+  balloon_ = new RefusalBalloon(this);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
@@ -235,6 +250,7 @@ void MainWindow::build() {
     const PlanKind kind = model::kTabs[static_cast<std::size_t>(index)];
     return fields_[model::focusAfterShowing(kind, focusedField())];
   });
+  connect(tabs_, &TabControl::currentChanged, this, &MainWindow::resultsChanged);
   showTab(0, model::fieldIndex(PlanKind::FixedInstallment, model::FieldRole::Amount),
           Qt::OtherFocusReason);
   placeOnScreen(this, client, toPixels(kClientArea).topLeft());
@@ -290,6 +306,7 @@ MainWindow::TabWidgets MainWindow::buildTab(PlanKind kind, QWidget* page) {
         break;
       case Look::PeriodGroup:
         widget = new Panel(kOlive, Border::Sunken, parent);
+        made.periodGroup = widget;
         break;
       case Look::Field: {
         const model::FieldRole role = *fieldRoleOf(row.part);
@@ -298,6 +315,8 @@ MainWindow::TabWidgets MainWindow::buildTab(PlanKind kind, QWidget* page) {
         edit->setFont(uiFont(kFieldPoints));
         edit->setToolTip(text(field.toolTip));
         edit->setAccessibleName(text(field.accessibleName));
+        edit->setAccessibleDescription(text(field.toolTip) +
+                                       QString::fromUtf8("Enterキーで計算を実行します。"));
         connect(edit, &NumericLineEdit::refused, this, [this] { beeper_.beep(); });
         made.fields[static_cast<std::size_t>(role)] = edit;
         name = text(field.objectName);
@@ -412,18 +431,47 @@ PlanInputs MainWindow::inputsOf(const TabWidgets& tab) const {
 }
 
 void MainWindow::execute(const TabWidgets& tab) {
-  const auto shown = model::execute(tab.kind, inputsOf(tab));
-  if (!shown) {
+  const std::size_t index = model::tabIndex(tab.kind);
+  const model::ExecuteOutcome outcome = model::execute(tab.kind, inputsOf(tab));
+  if (!outcome) {
     beeper_.beep();
+    const model::RefusalExplanation why = model::explain(tab.kind, *outcome.refusal);
+    QWidget* anchor =
+        why.field ? tab.fields[static_cast<std::size_t>(*why.field)] : tab.periodGroup;
+    balloon_->showAt(anchor, QString::fromStdString(why.message));
     return;
   }
-  tab.result->setText(QString::fromStdString(*shown));
+  tab.result->setText(QString::fromStdString(outcome.shown));
+  shown_[index] = DetailsWindow::Result{tab.kind, *outcome.terms, tab.fields[3]->text()};
+  resultsChanged();
 }
 
 void MainWindow::clear(const TabWidgets& tab) {
   if (model::clearBeeps(inputsOf(tab), tab.result->text().toStdString())) beeper_.beep();
   for (NumericLineEdit* field : tab.fields) field->clear();
   tab.result->clear();
+  shown_[model::tabIndex(tab.kind)].reset();
+  resultsChanged();
+}
+
+void MainWindow::resultsChanged() {
+  const auto& current = shown_[static_cast<std::size_t>(std::max(0, tabs_->currentIndex()))];
+  detailsAction_->setEnabled(current.has_value());
+  if (details_) details_->showResult(current);
+}
+
+void MainWindow::openDetails() {
+  if (!details_) {
+    details_ = new DetailsWindow(detailsServices_, this);
+    details_->setAttribute(Qt::WA_DeleteOnClose);
+    // Beside the calculator, where it hides neither window; as near as the screen allows.
+    details_->adjustSize();
+    placeOnScreen(details_, details_, frameGeometry().topRight() + QPoint(8, 0));
+  }
+  resultsChanged();
+  details_->show();
+  details_->raise();
+  details_->activateWindow();
 }
 
 void MainWindow::openAbout() {

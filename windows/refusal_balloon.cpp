@@ -38,7 +38,6 @@ RefusalBalloon::RefusalBalloon(QWidget* owner)
   }();
   (void)installed;
   setObjectName(QStringLiteral("refusalBalloon"));
-  setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   timer_.setSingleShot(true);
@@ -56,7 +55,8 @@ void RefusalBalloon::showAt(QWidget* anchor, const QString& message) {
   const QFontMetrics metrics(font());
   const QRect text = metrics.boundingRect(QRect(0, 0, kMostTextWidth, 1000),
                                           Qt::TextWordWrap | Qt::AlignLeft, message);
-  const QSize size(text.width() + 2 * kPadding, text.height() + 2 * kPadding + kTail);
+  // A pixel to spare each way, so the text never wraps where it was measured not to.
+  const QSize size(text.width() + 2 * kPadding + 2, text.height() + 2 * kPadding + kTail + 2);
   resize(size);
 
   const QRect place(anchor->mapToGlobal(QPoint()), anchor->size());
@@ -74,6 +74,9 @@ void RefusalBalloon::showAt(QWidget* anchor, const QString& message) {
   tailX_ = std::clamp(place.left() + std::min(16, place.width() / 2) - topLeft.x(), kRadius + kTail,
                       size.width() - kRadius - kTail);
   move(topLeft);
+  // The balloon's shape as the window's own, so nothing around it is painted: a translucent
+  // window would need a compositing window manager, which not every desktop runs.
+  setMask(QRegion(outline().toFillPolygon().toPolygon()));
 
   show();
   timer_.start(kShownMilliseconds);
@@ -104,27 +107,27 @@ void RefusalBalloon::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
-void RefusalBalloon::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF body = QRectF(rect()).adjusted(0.5, tailUp_ ? kTail + 0.5 : 0.5, -0.5,
-                                               tailUp_ ? -0.5 : -kTail - 0.5);
+QPainterPath RefusalBalloon::outline() const {
+  const QRect body = rect().adjusted(0, tailUp_ ? kTail : 0, -1, tailUp_ ? -1 : -kTail - 1);
   QPainterPath path;
   path.addRoundedRect(body, kRadius, kRadius);
   QPainterPath tail;
-  const double edge = tailUp_ ? body.top() : body.bottom();
-  const double tip = tailUp_ ? 0.5 : height() - 0.5;
+  const int edge = tailUp_ ? body.top() + 1 : body.bottom() - 1;
+  const int tip = tailUp_ ? 0 : height() - 1;
   tail.moveTo(tailX_ - kTail, edge);
   tail.lineTo(tailX_, tip);
   tail.lineTo(tailX_ + kTail, edge);
   tail.closeSubpath();
-  path = path.united(tail);
+  return path.united(tail);
+}
 
+void RefusalBalloon::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
   const QPalette colours = QToolTip::palette();
+  painter.fillRect(rect(), colours.color(QPalette::ToolTipBase));
   painter.setPen(QPen(colours.color(QPalette::ToolTipText), 1));
-  painter.setBrush(colours.color(QPalette::ToolTipBase));
-  painter.drawPath(path);
-  painter.setPen(colours.color(QPalette::ToolTipText));
+  painter.drawPath(outline());
+  const QRect body = rect().adjusted(0, tailUp_ ? kTail : 0, 0, tailUp_ ? 0 : -kTail);
   painter.drawText(body.adjusted(kPadding, kPadding, -kPadding, -kPadding),
                    Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, message_);
 }

@@ -39,8 +39,13 @@ int main() {
   namespace calc = calculator;
   const auto shown = calc::execute(PlanKind::Target, {"1,000,000", "1", "", "1"});
   const auto refused = calc::execute(PlanKind::FixedInstallment, {"", "1", "", "1"});
+  const PlanCheckOutcome why = checkPlanInputsWithReason({"", "1", "", "1"}, PlanKind::Target);
   const auto& money = calc::field(PlanKind::FixedInstallment, calc::FieldRole::Amount);
-  const bool rules = shown == "82,885" && !refused && money.objectName == "txtMoney" &&
+  const bool rules = shown && shown.shown == "82,885" && !refused && !why &&
+                     why.refusal() == PlanRefusal::AmountEmpty &&
+                     refused.refusal == PlanRefusal::AmountEmpty &&
+                     !calc::explain(PlanKind::Target, *refused.refusal).message.empty() &&
+                     money.objectName == "txtMoney" &&
                      calc::clearBeeps({}, "") && !calc::clearBeeps({}, "1");
   return maturity == "120,650" && installment == "82,885" && typed == "12,345" && rules ? 0 : 1;
 }

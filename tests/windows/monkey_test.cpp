@@ -206,7 +206,7 @@ TEST_F(Monkey, NoSequenceOfEventsBreaksThePromises) {
             before[tab].texts[0].toStdString(), before[tab].texts[1].toStdString(),
             before[tab].texts[2].toStdString(), before[tab].texts[3].toStdString()};
         if (const auto shown = model::execute(definition.kind, inputs)) {
-          expected->result = QString::fromStdString(*shown);
+          expected->result = QString::fromStdString(shown.shown);
         } else {
           ++*expectedBeeps;
         }

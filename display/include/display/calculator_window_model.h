@@ -106,9 +106,24 @@ constexpr const TabDefinition& tab(PlanKind kind) { return kTabDefinitions[tabIn
 // Every result is shown with this pattern.
 inline constexpr std::string_view kResultPattern = "###,###,###,###,###";
 
-// Execute on a tab: the text its result label then shows, or nothing when the plan is refused
-// (the window then beeps and changes nothing).
-std::optional<std::string> execute(PlanKind tab, const PlanInputs& inputs);
+// Execute on a tab: the plan it accepted and the text its result label then shows, or the rule
+// that refused the plan (the window then beeps, says why, and changes nothing).
+struct ExecuteOutcome {
+  std::optional<PlanTerms> terms;
+  std::string shown;
+  std::optional<PlanRefusal> refusal;
+
+  explicit operator bool() const { return terms.has_value(); }
+};
+ExecuteOutcome execute(PlanKind tab, const PlanInputs& inputs);
+
+struct RefusalExplanation {
+  // Where it is shown: at the field that broke the rule, or, for the rules on the period as a
+  // whole, at the period group (nothing here).
+  std::optional<FieldRole> field;
+  std::string message;  // Japanese, in the manner of the fields' tooltips
+};
+RefusalExplanation explain(PlanKind tab, PlanRefusal refusal);
 
 // Clear on a tab whose fields hold `inputs` and whose result label shows `result`: whether it
 // beeps (only when everything is already empty). Clear then empties the four fields and the

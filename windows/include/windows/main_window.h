@@ -10,7 +10,10 @@
 #include "arithmetic/plan.h"
 #include "windows/about_window.h"
 #include "windows/beeper.h"
+#include "windows/details_window.h"
 #include "windows/numeric_line_edit.h"
+#include "windows/printing.h"
+#include "windows/refusal_balloon.h"
 #include "windows/tab_control.h"
 
 namespace tavimo {
@@ -24,9 +27,14 @@ class MainWindow : public QMainWindow {
 
  public:
   explicit MainWindow(Beeper& beeper, UrlOpener openUrl = desktopUrlOpener(),
+                      DetailsWindow::Services details = DetailsWindow::desktopServices(
+                          printModule(installedPrintModule())),
                       QWidget* parent = nullptr);
 
   TabControl* tabControl() const { return tabs_; }
+  // The details window, once it has been opened.
+  DetailsWindow* detailsWindow() const { return details_; }
+  RefusalBalloon* refusalBalloon() const { return balloon_; }
 
  protected:
   bool focusNextPrevChild(bool next) override;
@@ -42,6 +50,7 @@ class MainWindow : public QMainWindow {
     QPushButton* execute = nullptr;
     QPushButton* clear = nullptr;
     QPushButton* quit = nullptr;
+    QWidget* periodGroup = nullptr;
     std::array<QWidget*, 2> separator{};  // the lines drawn over the tab strip
   };
 
@@ -55,6 +64,9 @@ class MainWindow : public QMainWindow {
   void execute(const TabWidgets& tab);
   void clear(const TabWidgets& tab);
   void openAbout();
+  void openDetails();
+  // Keeps the details menu item and window in step with the current tab's result.
+  void resultsChanged();
 
   Beeper& beeper_;
   UrlOpener openUrl_;
@@ -62,6 +74,12 @@ class MainWindow : public QMainWindow {
   std::array<TabWidgets, 2> tab_{};
   std::array<NumericLineEdit*, 8> fields_{};  // in the order of the model's field table
   QPointer<AboutWindow> about_;
+  DetailsWindow::Services detailsServices_;
+  QPointer<DetailsWindow> details_;
+  QAction* detailsAction_ = nullptr;
+  RefusalBalloon* balloon_ = nullptr;
+  // The result each tab shows, as the plan it was reckoned from.
+  std::array<std::optional<DetailsWindow::Result>, 2> shown_{};
 };
 
 }  // namespace tavimo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +27,8 @@ class RefusalBalloon : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  QPainterPath outline() const;
+
   QString message_;
   QTimer timer_;
   bool tailUp_ = true;  // the balloon hangs below its anchor unless the screen says otherwise
