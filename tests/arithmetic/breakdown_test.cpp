@@ -126,6 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "0"_yen,
                      "16"_yen,
                      std::nullopt},
+        // 15 × 3 = 45; 3 × 120 × 0.05 / 12 = 1.5, so 46.5 shows as 47 although 46 is even;
+        // interest 2, no tax.
+        BreakdownRow{"FixedHalfYenOnAnEvenYenShowsUp",
+                     {"3", "1", "3", "5"},
+                     kFixed,
+                     "3"_yen,
+                     "45"_yen,
+                     "47"_yen,
+                     "2"_yen,
+                     "0"_yen,
+                     "0"_yen,
+                     "47"_yen,
+                     std::nullopt},
         // 84 × 100,000 = 8,400,000; 23,275,000 − 8,400,000 = 14,875,000;
         // × 0.15315 = 2,278,106.25; × 0.05 = 743,750; 23,275,000 − 3,021,856 = 20,253,144.
         BreakdownRow{"FixedLargestPlan",

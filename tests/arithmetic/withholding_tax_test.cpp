@@ -56,9 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 253,746,757,260,777 × 15,315 = 3,886,131,587,448,799,755; / 100,000 gives
         // 38,861,315,874,487.99755, which a double product rounds up to ...488.
         // × 5 / 100 = 12,687,337,863,038.85.
-        TaxRow{"TooLargeForADouble",
-               "253,746,757,260,777"_yen,
-               "38,861,315,874,487"_yen,
+        TaxRow{"TooLargeForADouble", "253,746,757,260,777"_yen, "38,861,315,874,487"_yen,
                "12,687,337,863,038"_yen}),
     testing::RowName());
 
