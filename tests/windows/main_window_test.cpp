@@ -25,22 +25,7 @@
 namespace tavimo {
 namespace {
 
-class MainWindowBehaviour : public testing::MainWindowTest {
- protected:
-  NumericLineEdit* field(const char* name) const { return child<NumericLineEdit>(name); }
-  QString text(const char* name) const {
-    if (auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
-    return child<QLabel>(name)->text();
-  }
-  void type(const char* name, const QString& keys) {
-    showTabOf(name);
-    QTest::keyClicks(field(name), keys);
-  }
-  void click(const char* name) {
-    showTabOf(name);
-    QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
-  }
-};
+using MainWindowBehaviour = testing::MainWindowTest;
 
 TEST_F(MainWindowBehaviour, OpensOnTheFixedTabEmptyWithTheInstallmentFocused) {
   EXPECT_EQ(window->tabControl()->currentIndex(), 0);

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,10 +22,22 @@ namespace tavimo::testing {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<MainWindow>(beeper, [this](const QUrl& url) {
-      opened.push_back(url);
-      return browserStarts;
-    });
+    DetailsWindow::Services services;
+    services.print = [this](QTextDocument& document, QWidget*) {
+      printed.push_back(document.toPlainText());
+      return printOutcome;
+    };
+    services.chooseSaveFile = [this](QWidget*, const QString&) { return saveTo; };
+    services.reportError = [this](QWidget*, const QString& message) {
+      errors.push_back(message);
+    };
+    window = std::make_unique<MainWindow>(
+        beeper,
+        [this](const QUrl& url) {
+          opened.push_back(url);
+          return browserStarts;
+        },
+        services);
     window->show();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -40,9 +56,36 @@ class MainWindowTest : public ::testing::Test {
   }
   void showTabOf(const char* name) { window->tabControl()->setCurrentIndex(tabOf(child(name))); }
 
+  NumericLineEdit* field(const char* name) const { return child<NumericLineEdit>(name); }
+  // A field's or a result label's text.
+  QString text(const char* name) const {
+    if (auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
+    return child<QLabel>(name)->text();
+  }
+  void type(const char* name, const QString& keys) {
+    showTabOf(name);
+    QTest::keyClicks(field(name), keys);
+  }
+  void click(const char* name) {
+    showTabOf(name);
+    QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
+  }
+  // Types a whole plan into a tab's four fields, by their object names.
+  void typePlan(std::array<const char*, 4> names, std::array<const char*, 4> texts) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      field(names[i])->clear();
+      type(names[i], QString::fromUtf8(texts[i]));
+    }
+  }
+
   CountingBeeper beeper;
   std::vector<QUrl> opened;
   bool browserStarts = true;
+  // The details window's printer, save dialog and error messages.
+  std::vector<QString> printed;
+  PrintOutcome printOutcome = PrintOutcome::Printed;
+  QString saveTo;
+  std::vector<QString> errors;
   std::unique_ptr<MainWindow> window;
 };
 
