@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromUtf8(tavimo::build::kVersion));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QString::fromUtf8(tavimo::build::kApplicationId));
-  tavimo::installFontSubstitutes();
+  tavimo::installUiFont();
 
   tavimo::SystemBeeper beeper;
   tavimo::MainWindow window(beeper);
