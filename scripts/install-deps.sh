@@ -10,8 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales
   # the program: Qt 6 Widgets, the Japanese proportional gothic, the system beep
   qt6-base-dev libgl-dev fonts-ipafont-gothic libcanberra-dev sound-theme-freedesktop
-  # looking at the real window and driving it with real input
-  xvfb xauth xdotool imagemagick
+  # looking at the real window and driving it with real input; what it opens while beeping
+  xvfb xauth xdotool imagemagick strace
   # a real accessibility client for the screen-reader check
   dbus at-spi2-core python3-pyatspi
   # fuzzing and the sanitizer build
