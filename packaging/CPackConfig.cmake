@@ -21,4 +21,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, sound-theme-freedesktop,
 if(TAVIMO_SOUND_PACKAGE)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${TAVIMO_SOUND_PACKAGE}")
 endif()
+# Qt's own Japanese texts (context menus); without them Qt's English texts show.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)
