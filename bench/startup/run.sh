@@ -4,6 +4,9 @@
 #
 #   bench/startup/run.sh [ROUNDS]        (default 15)
 #
+# TAVIMO_PROGRAM=path/to/tavimo measures that build of Tavimo instead of the one just built, to
+# compare two versions against the same floor.
+#
 # Each round runs both programs, in alternating order, each on an X server of its own
 # (Xvfb -displayfd, so no display number is fixed and readiness is the server's own word):
 #   - window: milliseconds from the exec to the X server's MapNotify of the first top-level
@@ -12,8 +15,12 @@
 #   - instructions: under callgrind, the instructions executed (all threads) from the exec to
 #     the first call of xcb_map_window, the request that maps the window. callgrind dumps its
 #     counters right there (--dump-before), so the figure does not depend on when anyone looks.
+#     The counts repeat to within 0.1 %, so callgrind runs only in the first CALLGRIND_ROUNDS
+#     rounds (default 3); each of its runs takes seconds.
 # A round's ratio is Tavimo's figure over the floor's in that round; the table gives the median
-# of the figures and of the per-round ratios (RSS: of the per-round differences).
+# of the figures and of the per-round ratios (RSS: of the per-round differences), with the 95 %
+# interval of that median from its order statistics: an interval that holds ×1 means no
+# difference was measured.
 #
 # Both programs get the same small environment: C.UTF-8, no session bus (the libdbus autolaunch
 # would fork a helper under one program and not the other), a fixed Qt hash seed so callgrind
@@ -21,7 +28,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-15}
-[[ "$rounds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [ROUNDS]" >&2; exit 2; }
+callgrind_rounds=${CALLGRIND_ROUNDS:-3}
+[[ "$rounds" =~ ^[1-9][0-9]*$ && "$callgrind_rounds" =~ ^[0-9]+$ ]] ||
+  { echo "usage: [CALLGRIND_ROUNDS=N] $0 [ROUNDS]" >&2; exit 2; }
 
 for tool in Xvfb valgrind python3 cmake; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 2; }
@@ -33,10 +42,12 @@ cmake --build --preset release -j2 --target tavimo startup_floor startup_watch >
 
 build=$PWD/build-release
 watch=$build/bench/startup/startup_watch
-declare -A program=([tavimo]=$build/app/tavimo [floor]=$build/bench/startup/startup_floor)
+declare -A program=([tavimo]=${TAVIMO_PROGRAM:-$build/app/tavimo}
+                    [floor]=$build/bench/startup/startup_floor)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 mkdir -m 700 "$work/runtime"
 results=$work/results.txt
 
@@ -52,10 +63,14 @@ on_new_x_server() {
   return "$status"
 }
 
-# One measurement of one program: prints "map_ms=... rss_kb=... ir=...".
+# One measurement of one program: prints "map_ms=... rss_kb=..." and, when asked, " ir=...".
 measure() {
-  local name=$1 timing out
+  local name=$1 with_callgrind=$2 timing out
   timing=$(on_new_x_server "$watch" "${program[$name]}" 2>>"$work/$name.stderr")
+  if [ "$with_callgrind" = no ]; then
+    echo "$timing"
+    return
+  fi
   out=$work/callgrind.$name
   rm -f "$out" "$out".*
   on_new_x_server "$watch" --no-rss valgrind --tool=callgrind --dump-before=xcb_map_window \
@@ -73,38 +88,62 @@ on_new_x_server "$watch" "${program[floor]}" >/dev/null 2>&1
 for ((round = 1; round <= rounds; round++)); do
   if ((round % 2)); then order=(tavimo floor); else order=(floor tavimo); fi
   for name in "${order[@]}"; do
-    line=$(measure "$name")
+    line=$(measure "$name" "$( ((round <= callgrind_rounds)) && echo yes || echo no)")
     echo "round=$round program=$name $line" >>"$results"
   done
   echo "round $round of $rounds: $(tail -2 "$results" | tr '\n' ' ')" >&2
 done
 
 python3 - "$results" <<'EOF'
-import re, statistics, sys
+import math, re, statistics, sys
 
 runs = {}
 for line in open(sys.argv[1]):
     fields = dict(re.findall(r"(\w+)=(\S+)", line))
     runs.setdefault(int(fields["round"]), {})[fields["program"]] = fields
 
-rounds = sorted(runs)
-def figure(name, key):
-    return [float(runs[r][name][key]) for r in rounds]
+def pairs(key):
+    """(floor, Tavimo) figures of the rounds that measured `key`."""
+    return [(float(run["floor"][key]), float(run["tavimo"][key]))
+            for _, run in sorted(runs.items()) if key in run["tavimo"]]
 
-median = statistics.median
-map_t, map_f = figure("tavimo", "map_ms"), figure("floor", "map_ms")
-rss_t, rss_f = figure("tavimo", "rss_kb"), figure("floor", "rss_kb")
-ir_t, ir_f = figure("tavimo", "ir"), figure("floor", "ir")
-slower = sum(t > f for t, f in zip(map_t, map_f))
+def interval(values):
+    """Distribution-free 95 % interval of the median (order statistics, sign test)."""
+    values, n = sorted(values), len(values)
+    k, below = 0, 0.0
+    while below + math.comb(n, k) / 2**n <= 0.025:
+        below += math.comb(n, k) / 2**n
+        k += 1
+    return (values[k - 1], values[n - k]) if k > 0 else None
 
-print(f"{len(rounds)} paired rounds, medians (Tavimo slower to map in {slower} of {len(rounds)} rounds)")
+def row(label, key, scale, unit, compare):
+    figures = pairs(key)
+    if not figures:
+        return
+    floor = statistics.median(f for f, _ in figures) / scale
+    tavimo = statistics.median(t for _, t in figures) / scale
+    each = [compare(f, t) for f, t in figures]
+    shown = {"ratio": lambda v: f"×{v:.3f}", "difference": lambda v: f"{v / scale:+.2f} {unit}"}[
+        compare.__name__]
+    spread = interval(each)
+    spread = f" ({shown(spread[0])} to {shown(spread[1])})" if spread else ""
+    print(f"| {label} ({len(figures)} rounds) | {floor:.1f} {unit} | {tavimo:.1f} {unit} "
+          f"| {shown(statistics.median(each))}{spread} |")
+
+def ratio(f, t):
+    return t / f
+
+def difference(f, t):
+    return t - f
+
+maps = pairs("map_ms")
+slower = sum(t > f for f, t in maps)
+print(f"Medians of {len(runs)} paired rounds; Tavimo mapped later than the floor in {slower} of "
+      f"{len(maps)}. In brackets: the 95 % interval of the median of the pairs.")
 print()
-print("| measure | floor | Tavimo | Tavimo vs floor (median of pairs) |")
+print("| measure | floor | Tavimo | Tavimo against the floor, pair by pair |")
 print("|---|---|---|---|")
-print(f"| window mapped | {median(map_f):.1f} ms | {median(map_t):.1f} ms "
-      f"| ×{median(t / f for t, f in zip(map_t, map_f)):.3f} |")
-print(f"| RSS, shown and idle | {median(rss_f) / 1024:.1f} MB | {median(rss_t) / 1024:.1f} MB "
-      f"| {median((t - f) / 1024 for t, f in zip(rss_t, rss_f)):+.2f} MB |")
-print(f"| instructions to the window | {median(ir_f) / 1e6:.1f} M | {median(ir_t) / 1e6:.1f} M "
-      f"| ×{median(t / f for t, f in zip(ir_t, ir_f)):.3f} |")
+row("window mapped", "map_ms", 1, "ms", ratio)
+row("RSS, shown and idle", "rss_kb", 1024, "MB", difference)
+row("instructions to the window", "ir", 1e6, "M", ratio)
 EOF
