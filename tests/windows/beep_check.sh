@@ -28,7 +28,9 @@ export DISPLAY=:$number
 # Its stderr goes to $2.stderr, what it opened to $2.strace.
 run() {
   local clicks=$1 name=$2 window status=0
+  # LeakSanitizer cannot run under ptrace; the sanitizer build's other checks look for leaks.
   env XDG_RUNTIME_DIR="$scratch/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     PULSE_SERVER="unix:$scratch/no-pulse" ALSA_CONFIG_PATH="$scratch/alsa.conf" \
     strace -f -qq -e trace=openat -o "$scratch/$name.strace" \
     "$program" 2>"$scratch/$name.stderr" &
@@ -43,7 +45,7 @@ run() {
   xdotool mousemove $((X + 452)) $((Y + menu + 182)) click 1  # 終了, after the beeps
   wait "$app" || status=$?
   app=""
-  [ "$status" -eq 0 ] || { echo "$name: the program ended with status $status"; exit 1; }
+  [ "$status" -eq 0 ] || { echo "$name: the program ended with status $status:"; head -30 "$scratch/$name.stderr"; exit 1; }
 }
 
 sound_opens() {
