@@ -6,6 +6,8 @@
 #include "windows/beeper.h"
 #include "windows/fonts.h"
 #include "windows/main_window.h"
+#include "windows/qt_translation.h"
+#include "windows/style.h"
 
 namespace {
 
@@ -31,7 +33,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromUtf8(tavimo::build::kVersion));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QString::fromUtf8(tavimo::build::kApplicationId));
-  tavimo::installFontSubstitutes();
+  tavimo::installUiFont();
+  tavimo::installQtTranslation();
+  QApplication::setStyle(new tavimo::DeferredIconStyle);
 
   tavimo::SystemBeeper beeper;
   tavimo::MainWindow window(beeper);

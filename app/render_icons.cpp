@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
   const QString id = QString::fromLocal8Bit(argv[2]);
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int size : tavimo::kInstalledIconSizes) {
     const QString dir = QStringLiteral("%1/hicolor/%2x%2/apps").arg(out).arg(size);
     if (!QDir().mkpath(dir) ||
         !tavimo::programIconImage(size).save(QStringLiteral("%1/%2.png").arg(dir, id))) {
@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     }
   }
   QImageWriter ico(QStringLiteral("%1/%2.ico").arg(out, id), "ico");
-  if (ico.canWrite() && !ico.write(tavimo::programIconImage(256))) {
+  if (ico.canWrite() && !ico.write(tavimo::programIconImage(tavimo::kInstalledIconSizes.back()))) {
     std::fprintf(stderr, "cannot write the .ico: %s\n", qPrintable(ico.errorString()));
     return 1;
   }

@@ -13,8 +13,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The Qt 6 and libcanberra libraries are found by dpkg-shlibdeps; the font and the sound theme
-# are data the program asks for by name.
+# The Qt 6 libraries are found by dpkg-shlibdeps. libcanberra is loaded at the first beep, not
+# linked, so it is named here with the font and the sound theme, which the program asks for by
+# name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, sound-theme-freedesktop, qt6-qpa-plugins")
+if(TAVIMO_SOUND_PACKAGE)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${TAVIMO_SOUND_PACKAGE}")
+endif()
+# Qt's own Japanese texts (context menus); without them Qt's English texts show.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

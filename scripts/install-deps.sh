@@ -8,10 +8,14 @@ packages=(
   cmake g++ make pkg-config
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales
-  # the program: Qt 6 Widgets, the Japanese proportional gothic, the system beep
-  qt6-base-dev libgl-dev fonts-ipafont-gothic libcanberra-dev sound-theme-freedesktop
-  # looking at the real window and driving it with real input
-  xvfb xauth xdotool imagemagick
+  # the program: Qt 6 Widgets and Qt's Japanese texts, the Japanese proportional gothic, the
+  # system beep
+  qt6-base-dev libgl-dev qt6-translations-l10n fonts-ipafont-gothic libcanberra-dev
+  sound-theme-freedesktop
+  # looking at the real window and driving it with real input; what it opens while beeping
+  xvfb xauth xdotool imagemagick strace
+  # the start-up benchmark (bench/startup/run.sh): X events, instruction counts, the table
+  libxcb1-dev valgrind python3
   # a real accessibility client for the screen-reader check
   dbus at-spi2-core python3-pyatspi
   # fuzzing and the sanitizer build

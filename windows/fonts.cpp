@@ -1,22 +1,35 @@
 #include "windows/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
-#include <QString>
-#include <QStringList>
 
 namespace tavimo {
 
-void installFontSubstitutes() {
-  const QString family = QString::fromUtf16(kUiFamily);
-  if (!QFontDatabase::hasFamily(family)) {
-    QFont::insertSubstitutions(
-        family, QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                            QStringLiteral("Noto Sans CJK JP")});
+QString chooseUiFamily(const QStringList& installed, const QStringList& japanese) {
+  const QString designed = QString::fromUtf16(kDesignedFamily);
+  for (const QString& family :
+       {designed, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}) {
+    if (installed.contains(family)) return family;
   }
+  return japanese.isEmpty() ? designed : japanese.first();
+}
+
+const QString& uiFamily() {
+  // The list of families is read from the database, which does no alias or fallback search;
+  // QFontDatabase::hasFamily would run a fontconfig substitution for every name asked.
+  static const QString family =
+      chooseUiFamily(QFontDatabase::families(), QFontDatabase::families(QFontDatabase::Japanese));
+  return family;
+}
+
+void installUiFont() {
+  QFont font = QApplication::font();
+  font.setFamilies({uiFamily()});
+  QApplication::setFont(font);
 }
 
 QFont uiFont(double points) {
-  QFont font(QString::fromUtf16(kUiFamily));
+  QFont font(uiFamily());
   font.setPointSizeF(points);
   return font;
 }

@@ -28,7 +28,7 @@ QImage programIconImage(int size) {
 
 QIcon programIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int size : kWindowIconSizes) {
     icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
   }
   return icon;

@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
   unsetenv("QT_FONT_DPI");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  tavimo::installFontSubstitutes();
+  tavimo::installUiFont();
   return RUN_ALL_TESTS();
 }

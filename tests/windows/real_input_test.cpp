@@ -96,6 +96,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
-  tavimo::installFontSubstitutes();
+  tavimo::installUiFont();
   return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace tavimo {
 
 // The system's one failure signal. The windows call it for every rejected input; tests count it.
@@ -9,9 +11,10 @@ class Beeper {
   virtual void beep() = 0;
 };
 
-// Plays the sound theme's "bell" event where the desktop has a sound server, and falls back to
-// the window system's beep. Never blocks, never fails loudly: with no sound device the beep is
-// simply silent.
+// Plays the sound theme's "bell" event where the desktop can play sounds, and otherwise the
+// window system's beep. The sound libraries are loaded at the first beep, not at start. When
+// the first sound cannot be played (no sound server, no device), every beep from then on is
+// the window system's: the failing backend is not tried again, and it prints nothing.
 class SystemBeeper final : public Beeper {
  public:
   SystemBeeper();
@@ -23,7 +26,8 @@ class SystemBeeper final : public Beeper {
 
  private:
   struct Sound;
-  Sound* sound_ = nullptr;
+  std::unique_ptr<Sound> sound_;
+  bool soundFailed_ = false;
 };
 
 }  // namespace tavimo

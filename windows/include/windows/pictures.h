@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <array>
 
 namespace tavimo {
 
@@ -10,6 +11,15 @@ namespace tavimo {
 // staircase that rises to the right in seven steps, like a rising bar chart. At 32 × 32 each step
 // is 4 × 4 pixels; other sizes that are a multiple of 8 are drawn, not scaled, so they stay crisp.
 QImage programIconImage(int size = 32);
+
+// The sizes a window manager asks of a window's icon (title bar, task switcher). Each goes to
+// the X server with the window, so the list stays short; the desktop finds the larger ones among
+// the installed icons.
+inline constexpr std::array kWindowIconSizes{16, 32, 48};
+// The sizes installed in the hicolor icon theme, for menus, launchers and software centres.
+inline constexpr std::array kInstalledIconSizes{16, 24, 32, 48, 64, 128, 256};
+
+// The program icon at kWindowIconSizes, for the windows.
 QIcon programIcon();
 
 // The about window's title picture: 218 × 30, the program's name in red bold italic letters with
