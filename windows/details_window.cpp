@@ -1,7 +1,6 @@
 #include "windows/details_window.h"
 
 #include <QAbstractTableModel>
-#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,10 +36,9 @@ QString text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-constexpr std::array<details::Column, 4> kColumns = {details::Column::Month,
-                                                     details::Column::PaidIn,
-                                                     details::Column::Interest,
-                                                     details::Column::Total};
+constexpr std::array<details::Column, 4> kColumns = {
+    details::Column::Month, details::Column::PaidIn, details::Column::Interest,
+    details::Column::Total};
 constexpr int kSortRole = Qt::UserRole;
 
 }  // namespace
@@ -142,11 +141,9 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  auto* copyKey = new QAction(table_);
-  copyKey->setShortcut(QKeySequence::Copy);
-  copyKey->setShortcutContext(Qt::WidgetShortcut);
-  connect(copyKey, &QAction::triggered, this, &DetailsWindow::copySelection);
-  table_->addAction(copyKey);
+  // The table's own Copy key would copy one cell as shown; the selection goes as a spreadsheet
+  // takes it instead.
+  table_->installEventFilter(this);
 
   auto* views = new QTabWidget(this);
   views->addTab(chart_, QStringLiteral("グラフ"));
@@ -204,11 +201,10 @@ void DetailsWindow::refresh() {
         basis_ == details::TargetBasis::AfterTax
             ? targetBreakdownOf(findRequiredInstallmentAfterTax(terms), terms)
             : breakdownOf(result_->kind, terms);
-    figures_ = details::figuresOf(result_->kind, terms, result_->rateText.toStdString(),
-                                  breakdown, basis_);
+    figures_ = details::figuresOf(result_->kind, terms, result_->rateText.toStdString(), breakdown,
+                                  basis_);
     schedule_ = accrualScheduleOf(result_->kind, terms, breakdown.installment);
-    heading_->setText(text(calculator::tab(result_->kind).caption) +
-                      QStringLiteral("の明細"));
+    heading_->setText(text(calculator::tab(result_->kind).caption) + QStringLiteral("の明細"));
   } else {
     heading_->setText(QStringLiteral("結果がまだありません。実行すると、ここに明細が出ます。"));
   }
@@ -257,6 +253,17 @@ QString DetailsWindow::selectedCells() const {
   return QString::fromStdString(details::tabSeparated(lines));
 }
 
+bool DetailsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (event->type() == QEvent::KeyPress) copySelection();
+    event->accept();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void DetailsWindow::copySelection() {
   const QString cells = selectedCells();
   if (!cells.isEmpty()) QGuiApplication::clipboard()->setText(cells);
@@ -267,10 +274,10 @@ bool DetailsWindow::saveSchedule(const QString& path, QString* error) const {
   // that cannot be written leaves nothing half-written behind.
   QSaveFile file(path);
   const std::string csv = details::csvOf(schedule_);
-  const bool saved = file.open(QIODevice::WriteOnly) &&
-                     file.write(csv.data(), static_cast<qint64>(csv.size())) ==
-                         static_cast<qint64>(csv.size()) &&
-                     file.commit();
+  const bool saved =
+      file.open(QIODevice::WriteOnly) &&
+      file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
+      file.commit();
   if (!saved && error) *error = file.errorString();
   return saved;
 }
@@ -278,21 +285,21 @@ bool DetailsWindow::saveSchedule(const QString& path, QString* error) const {
 void DetailsWindow::saveAs() {
   if (!result_) return;
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                .filePath(QStringLiteral("明細.csv"));
+  const QString suggested =
+      QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("明細.csv"));
   const QString path = services_.chooseSaveFile(this, suggested);
   if (path.isEmpty()) return;
   QString error;
   if (!saveSchedule(path, &error)) {
-    services_.reportError(
-        this, QStringLiteral("%1 に保存できませんでした。\n%2").arg(QDir::toNativeSeparators(path),
-                                                               error));
+    services_.reportError(this, QStringLiteral("%1 に保存できませんでした。\n%2")
+                                    .arg(QDir::toNativeSeparators(path), error));
   }
 }
 
 void DetailsWindow::fillDocument(QTextDocument& document) const {
   document.setMetaInformation(QTextDocument::DocumentTitle, heading_->text());
-  QString html = QStringLiteral("<h2>%1</h2><table cellpadding='2'>").arg(heading_->text().toHtmlEscaped());
+  QString html =
+      QStringLiteral("<h2>%1</h2><table cellpadding='2'>").arg(heading_->text().toHtmlEscaped());
   for (const details::Figure& figure : figures_) {
     html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>")
                 .arg(QString::fromStdString(figure.caption).toHtmlEscaped(),

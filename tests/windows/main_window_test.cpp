@@ -21,6 +21,7 @@
 #include "support/table_name.h"
 #include "window_fixture.h"
 #include "windows/pictures.h"
+#include "windows/refusal_balloon.h"
 
 namespace tavimo {
 namespace {
@@ -414,6 +415,111 @@ TEST_F(MainWindowBehaviour, WindowIsFixedWithItsCaptionIconAndMenu) {
   EXPECT_EQ(child<QLabel>("siyourai_1")->toolTip(),
             QString::fromUtf8("満期I時に受取れる契約額を表示します。"));
   EXPECT_EQ(field("txtRate")->toolTip(), QString::fromUtf8("最高50％まで入力できます。。"));
+}
+
+// A refused Execute says why in a balloon at the field that broke the rule, and changes
+// nothing else.
+struct ReasonRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const ReasonRow& row) { return os << row.name; }
+  std::array<const char*, 4> fields;
+  std::array<const char*, 4> texts;
+  const char* execute;
+  const char* anchor;  // the object name of the control the balloon points at
+  const char* message;
+};
+
+class RefusedExecute : public MainWindowBehaviour,
+                       public ::testing::WithParamInterface<ReasonRow> {};
+
+TEST_P(RefusedExecute, BeepsAndSaysWhyAtTheFieldChangingNothing) {
+  const ReasonRow& row = GetParam();
+  typePlan(row.fields, row.texts);
+  QWidget* focused = QApplication::focusWidget();
+  std::array<QString, 4> before;
+  for (std::size_t i = 0; i < 4; ++i) before[i] = text(row.fields[i]);
+
+  click(row.execute);
+  EXPECT_EQ(beeper.count, 1);
+  RefusalBalloon* balloon = window->refusalBalloon();
+  ASSERT_TRUE(balloon->isVisible());
+  EXPECT_EQ(balloon->message(), QString::fromUtf8(row.message));
+  EXPECT_EQ(balloon->accessibleName(), QString::fromUtf8(row.message));
+  QWidget* anchor = child(row.anchor);
+  const QRect at(anchor->mapToGlobal(QPoint()), anchor->size());
+  EXPECT_EQ(balloon->geometry().top(), at.bottom() + 1) << "hangs from the anchor";
+  EXPECT_LT(balloon->geometry().left(), at.right());
+  EXPECT_GT(balloon->geometry().right(), at.left());
+
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(text(row.fields[i]), before[i]) << row.fields[i];
+  EXPECT_TRUE(text("siyourai_1").isEmpty());
+  EXPECT_TRUE(text("genzai_1").isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), focused) << "the focus stays where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RefusedExecute,
+    ::testing::Values(
+        ReasonRow{
+            "InstallmentMissing",
+            {"txtMoney", "txtYear", "txtMonth", "txtRate"},
+            {"", "1", "", "1"},
+            "Command1",
+            "txtMoney",
+            "毎月の掛込額を入力してください。毎月の掛込額は、最高100,000円まで入力できます。"},
+        ReasonRow{"EightyFiveMonths",
+                  {"txtMoney", "txtYear", "txtMonth", "txtRate"},
+                  {"10000", "", "85", "1"},
+                  "Command1",
+                  "txtMonth",
+                  "期間の月は、最長84ヶ月までです。"},
+        ReasonRow{"PeriodTooShortPointsAtTheGroup",
+                  {"txtMoney_g", "txtYear_g", "txtMonth_g", "txtRate_g"},
+                  {"1000000", "", "11", "1"},
+                  "Command7",
+                  "Picture8",
+                  "期間は、1年又は、12ヶ月以上、最長は、7年または、84ヶ月までです。"},
+        ReasonRow{"RateOverHalf",
+                  {"txtMoney_g", "txtYear_g", "txtMonth_g", "txtRate_g"},
+                  {"1000000", "1", "", "50.01"},
+                  "Command7",
+                  "txtRate_g",
+                  "年利率は、最高50％まで入力できます。"}),
+    testing::RowName());
+
+TEST_F(MainWindowBehaviour, TheReasonGoesAtTheNextKeyOrClick) {
+  click("Command1");
+  RefusalBalloon* balloon = window->refusalBalloon();
+  ASSERT_TRUE(balloon->isVisible());
+  QCoreApplication::processEvents();
+  QTest::keyClick(field("txtMoney"), Qt::Key_5);
+  EXPECT_FALSE(balloon->isVisible());
+  EXPECT_EQ(text("txtMoney"), QStringLiteral("5")) << "and the key still does its work";
+
+  click("Command1");
+  ASSERT_TRUE(balloon->isVisible());
+  QCoreApplication::processEvents();
+  QTest::mouseClick(field("txtYear"), Qt::LeftButton);
+  EXPECT_FALSE(balloon->isVisible());
+
+  // Enter both runs Execute and must not take its own balloon away on its way up.
+  QTest::keyClick(field("txtYear"), Qt::Key_Return);
+  EXPECT_EQ(beeper.count, 3);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(balloon->isVisible());
+}
+
+TEST_F(MainWindowBehaviour, ClearingAnEmptyTabBeepsWithoutAReason) {
+  click("Command2");
+  EXPECT_EQ(beeper.count, 1);
+  EXPECT_FALSE(window->refusalBalloon()->isVisible());
+}
+
+TEST_F(MainWindowBehaviour, FieldsTellScreenReadersThatEnterCalculates) {
+  for (const char* name : {"txtMoney", "txtRate_g"}) {
+    EXPECT_TRUE(field(name)->accessibleDescription().contains(QString::fromUtf8("Enterキー")))
+        << name;
+  }
 }
 
 struct PlaceRow {

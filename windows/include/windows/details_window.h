@@ -60,6 +60,9 @@ class DetailsWindow : public QWidget {
   // The printable document: the figures, the chart and the schedule.
   void fillDocument(QTextDocument& document) const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void refresh();
   void copySelection();
