@@ -4,12 +4,15 @@
 #include <string>
 #include <type_traits>
 
+#include "arithmetic/breakdown.h"
 #include "arithmetic/installment.h"
 #include "arithmetic/maturity.h"
 #include "arithmetic/money.h"
 #include "arithmetic/plan.h"
+#include "arithmetic/withholding_tax.h"
 #include "display/calculator_window_model.h"
 #include "display/digit_pattern.h"
+#include "display/plan_details.h"
 
 int main() {
   using namespace tavimo;
@@ -47,5 +50,24 @@ int main() {
                      !calc::explain(PlanKind::Target, *refused.refusal).message.empty() &&
                      money.objectName == "txtMoney" &&
                      calc::clearBeeps({}, "") && !calc::clearBeeps({}, "1");
-  return maturity == "120,650" && installment == "82,885" && typed == "12,345" && rules ? 0 : 1;
+
+  // What a result is made of.
+  const PlanBreakdown made = breakdownOf(PlanKind::FixedInstallment, *fixedTerms);
+  const WithholdingTax tax = withholdingTaxOn(made.interest);
+  const auto schedule = accrualScheduleOf(PlanKind::FixedInstallment, *fixedTerms, made.installment);
+  const Money afterTax = findRequiredInstallmentAfterTax(*targetTerms);
+  const bool details =
+      made.maturity == moneyFromInteger(120'650) && tax.total() == made.tax.total() &&
+      schedule.size() == 12 && schedule.back().total == computeMaturityAmount(*fixedTerms) &&
+      targetBreakdownOf(afterTax, *targetTerms).netReceived >= targetTerms->amount &&
+      textFromMoney(Money::fromRaw(15'000)) == "1.5" &&
+      roundToWholeHalfAwayFromZero(Money::fromRaw(15'000)) == 2 &&
+      formatExactAmount(Money::fromRaw(11'514'799)) == "1,151.4799" &&
+      details::csvOf(schedule).starts_with("月,") &&
+      details::figuresOf(PlanKind::FixedInstallment, *fixedTerms, "1", made,
+                         details::TargetBasis::Gross)
+              .size() == 9;
+  return maturity == "120,650" && installment == "82,885" && typed == "12,345" && rules && details
+             ? 0
+             : 1;
 }
