@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plants known faults, one at a time, in a scratch copy of the working tree, runs the unit tests
 # and every fuzzer against each and prints which checks caught which fault. A tool for the team,
-# not part of the suite: a full run takes about half an hour on two cores.
+# not part of the suite: a full run takes about twenty minutes on two cores.
 #
 #   scripts/mutation-check.sh                      # every fault
 #   scripts/mutation-check.sh b-interest-floored   # only the faults named
@@ -127,7 +127,9 @@ cmake -S "$src" -B "$unit" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
   >"$logs/configure-fuzz" 2>&1 || { cat "$logs/configure-fuzz" >&2; exit 2; }
 mapfile -t fuzzers < <(ctest --test-dir "$fuzz" -N -L fuzz | sed -n 's/.*Test *#[0-9]*: fuzz_smoke_//p')
 
-failed_tests() { sed -nE 's/^[[:space:]]+[0-9]+ - (.+) \([^)]*\)$/\1/p' "$@"; }
+failed_tests() {
+  sed -nE 's/^[[:space:]]+[0-9]+ - (.+) \([^)]*\)$/\1/p' "$@" | sed 's/  # GetParam().*//'
+}
 
 build() {  # build LOG: both builds; prints the errors and returns non-zero when one fails
   if ! cmake --build "$unit" -j2 >"$1" 2>&1 || ! (cd "$src" && cmake --build --preset fuzz -j2) >>"$1" 2>&1; then

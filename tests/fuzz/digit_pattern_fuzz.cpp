@@ -36,8 +36,10 @@ std::string withoutCommas(std::string_view shown) {
 void checkShown(const std::string& input, std::string_view sign, const std::string& digits,
                 const std::string& shown, std::string_view pattern) {
   const std::string expected = digits == "0" ? "" : std::string(sign) + digits;
-  const std::string detail = "'" + input + "' with '" + std::string(pattern) + "' shows '" + shown +
-                             "', expected the digits " + expected;
+  const auto detail = [&] {
+    return "'" + input + "' with '" + std::string(pattern) + "' shows '" + shown +
+           "', expected the digits " + expected;
+  };
   fuzz::check(withoutCommas(shown) == expected, "the digits shown are not the rounded value",
               detail);
   const std::string bare = digits == "0" ? "" : digits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,13 @@ inline std::string visible(std::string_view text) {
 
 inline void check(bool holds, const char* what, std::string_view detail = {}) {
   if (!holds) fail(what, detail);
+}
+
+// The same, with a detail worked out only when the check fails, so that passing inputs cost no
+// message building.
+template <std::invocable Detail>
+void check(bool holds, const char* what, Detail&& detail) {
+  if (!holds) fail(what, detail());
 }
 
 // A digit pattern's output: nothing, or digits without a leading zero, with a comma between

@@ -47,25 +47,25 @@ void checkConversions(const std::string& text, const std::optional<fuzz::Decimal
   if (fuzz::notAbove(raw, kLargestRaw)) {
     fuzz::check(money && std::to_string(money->raw()) == raw,
                 "Money is not the value rounded to four decimals, ties to even",
-                report(text, shown(moneyRaw), raw));
+                [&] { return report(text, shown(moneyRaw), raw); });
   } else {
     fuzz::check(!money, "a value past the range of Money converted",
-                report(text, shown(moneyRaw), "nothing"));
+                [&] { return report(text, shown(moneyRaw), "nothing"); });
   }
 
   const std::string rounded = fuzz::scaledAndRounded(*value, 0, fuzz::Tie::ToEven);
   if (fuzz::notAbove(rounded, kLargestInt32)) {
     fuzz::check(whole && std::to_string(*whole) == rounded,
                 "the whole number is not the value rounded ties to even",
-                report(text, shown(whole), rounded));
+                [&] { return report(text, shown(whole), rounded); });
   } else {
     fuzz::check(!whole, "a value past the 32-bit range converted",
-                report(text, shown(whole), "nothing"));
+                [&] { return report(text, shown(whole), "nothing"); });
   }
 
   const std::optional<double> nearest = fuzz::nearestDouble(*value);
   fuzz::check(real == nearest, "the double is not the nearest one",
-              report(text, shown(real), shown(nearest)));
+              [&] { return report(text, shown(real), shown(nearest)); });
 }
 
 }  // namespace

@@ -129,23 +129,25 @@ Range cutDown(long double exact) {
 
 // Below 36 months the interest is kept to four decimals (ties to even; either neighbour where
 // the value is that close to a tie); from 36 months on it is cut down to whole yen.
-void checkMaturity(const PlanTerms& terms, const ExpectedTerms& expected,
-                   const std::string& detail) {
+void checkMaturity(const PlanTerms& terms, const ExpectedTerms& expected, const auto& detail) {
   const std::int64_t n = expected.monthCount;
   const std::int64_t paid = expected.amountRaw * n;
   const long double exact = exactInterest(expected.amountRaw, n, expected.rate);
   const std::int64_t interest = computeMaturityAmount(terms).raw() - paid;
-  std::string shown = detail + ": interest " + std::to_string(interest) + " ten-thousandths, ";
+  const auto shown = [&](const std::string& expectation) {
+    return detail() + ": interest " + std::to_string(interest) + " ten-thousandths, expected " +
+           expectation;
+  };
   if (n < 36) {
     const Range right = roundedToNearest(exact);
     fuzz::check(right.holds(interest),
                 "below 36 months the interest is not the exact one to four decimals",
-                shown + "expected " + right.shown());
+                [&] { return shown(right.shown()); });
   } else {
     const Range right = cutDown(exact / kScale);
     fuzz::check(interest % kScale == 0 && right.holds(interest / kScale),
                 "from 36 months on the interest is not the exact one cut to whole yen",
-                shown + "expected whole yen " + right.shown());
+                [&] { return shown("whole yen " + right.shown()); });
   }
 }
 
@@ -161,32 +163,35 @@ Range reckonedMaturity(std::int64_t yen, const ExpectedTerms& expected) {
 
 // The installment found must reach the target by the statement above, and one yen less must
 // fall short of it.
-void checkInstallment(const PlanTerms& terms, const ExpectedTerms& expected,
-                      const std::string& detail) {
+void checkInstallment(const PlanTerms& terms, const ExpectedTerms& expected, const auto& detail) {
   const Money installment = findRequiredInstallment(terms);
   const std::int64_t raw = installment.raw();
-  const std::string shown = detail + ": installment " + std::to_string(raw) + " ten-thousandths";
+  const auto shown = [&](const std::string& more) {
+    return detail() + ": installment " + std::to_string(raw) + " ten-thousandths" + more;
+  };
   fuzz::check(raw >= kScale && raw % kScale == 0, "the installment is not a whole yen from 1 on",
-              shown);
+              [&] { return shown(""); });
   const std::int64_t yen = raw / kScale;
   const std::int64_t target = expected.amountRaw;
 
   const Range reached = reckonedMaturity(yen, expected);
   fuzz::check(reached.high >= target, "the installment found does not reach the target",
-              shown + ", its maturity " + reached.shown());
+              [&] { return shown(", its maturity " + reached.shown()); });
   if (yen > 1) {
     const Range less = reckonedMaturity(yen - 1, expected);
     fuzz::check(less.low < target, "one yen less already reaches the target",
-                shown + ", maturity of one yen less " + less.shown());
+                [&] { return shown(", maturity of one yen less " + less.shown()); });
   }
   const std::int64_t reckoned = maturityOfInstallment(installment, terms).raw();
-  fuzz::check(reached.holds(reckoned),
-              "the search's maturity amount is not the exact one to four decimals",
-              shown + ", reckoned " + std::to_string(reckoned) + ", expected " + reached.shown());
+  fuzz::check(
+      reached.holds(reckoned), "the search's maturity amount is not the exact one to four decimals",
+      [&] {
+        return shown(", reckoned " + std::to_string(reckoned) + ", expected " + reached.shown());
+      });
 }
 
 void checkPlan(const PlanInputs& inputs, PlanKind kind) {
-  const std::string detail = describe(inputs, kind);
+  const auto detail = [&] { return describe(inputs, kind); };
   const PlanCheckResult terms = checkPlanInputs(inputs, kind);
   const std::optional<ExpectedTerms> expected = expectedTerms(inputs, kind);
   fuzz::check(!terms || expected, "the plan check accepts what the rules refuse", detail);
