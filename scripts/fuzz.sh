@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (Clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for
-# SECONDS (default 60), one after another. Fails when any fuzzer finds a fault.
+# SECONDS (default 60), one after another, printing a line of figures per fuzzer. Exits non-zero
+# when any fuzzer crashes or breaks an invariant, after printing its report.
 #   scripts/fuzz.sh 3600     # an hour each
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,10 +9,26 @@
 
 namespace tavimo::fuzz {
 
+// The input shown in a failure message: printable ASCII as it is, every other byte as \xNN.
+inline std::string visible(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+      shown.push_back(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
 // Stops the run with a message; libFuzzer saves the input that got here.
 [[noreturn]] inline void fail(const char* what, std::string_view detail = {}) {
-  std::fprintf(stderr, "invariant broken: %s [%.*s]\n", what, static_cast<int>(detail.size()),
-               detail.data());
+  const std::string shown = visible(detail);
+  std::fprintf(stderr, "invariant broken: %s [%s]\n", what, shown.c_str());
   std::abort();
 }
 
@@ -20,30 +36,12 @@ inline void check(bool holds, const char* what, std::string_view detail = {}) {
   if (!holds) fail(what, detail);
 }
 
-// Reads the fuzzer's bytes as a sequence of small values and texts.
-class Bytes {
- public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool empty() const { return at_ >= size_; }
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::uint64_t number(int bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = value << 8 | byte();
-    return value;
-  }
-  // A text up to the next newline (or the end).
-  std::string line() {
-    std::string text;
-    while (at_ < size_ && data_[at_] != '\n') text.push_back(static_cast<char>(data_[at_++]));
-    if (at_ < size_) ++at_;
-    return text;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
+// The same, with a detail worked out only when the check fails, so that passing inputs cost no
+// message building.
+template <std::invocable Detail>
+void check(bool holds, const char* what, Detail&& detail) {
+  if (!holds) fail(what, detail());
+}
 
 // A digit pattern's output: nothing, or digits without a leading zero, with a comma between
 // every three digits from the right exactly when the pattern asks for grouping.

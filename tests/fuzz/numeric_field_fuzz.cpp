@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include "display/digit_pattern.h"
 #include "fuzz_support.h"
 #include "support/fake_field.h"
@@ -41,26 +43,26 @@ std::size_t digitCount(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Bytes in(data, size);
-  const NumericFieldSpec& spec = kSpecs[in.byte() % std::size(kSpecs)];
+  FuzzedDataProvider in(data, size);
+  const NumericFieldSpec& spec = kSpecs[in.ConsumeIntegral<std::uint8_t>() % std::size(kSpecs)];
   testing::FakeField field(spec);
   bool onlyTyped = true;  // nothing but typing has put text in since the field was last empty
 
-  while (!in.empty()) {
-    const std::uint8_t op = in.byte();
+  while (in.remaining_bytes() > 0) {
+    const std::uint8_t op = in.ConsumeIntegral<std::uint8_t>();
     switch (op % 6) {
       case 0:
       case 1:
-        field.type(static_cast<char>(in.byte()));
+        field.type(static_cast<char>(in.ConsumeIntegral<std::uint8_t>()));
         break;
       case 2:
-        field.press(in.byte() % 2 == 0 ? NumericField::kDeleteKey : NumericField::kBackspaceKey);
+        field.press(in.ConsumeBool() ? NumericField::kDeleteKey : NumericField::kBackspaceKey);
         break;
       case 3:
-        field.placeCaret(in.byte() % 16);
+        field.placeCaret(in.ConsumeIntegral<std::uint8_t>() % 16);
         break;
       case 4: {
-        const std::string pasted = in.line();
+        const std::string pasted = in.ConsumeRandomLengthString();
         const std::string before = field.text();
         field.paste(pasted);
         onlyTyped = false;
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 5:
-        field.setText(in.line());  // an assistive tool, an input method
+        field.setText(in.ConsumeRandomLengthString());  // an assistive tool, an input method
         onlyTyped = false;
         break;
     }
