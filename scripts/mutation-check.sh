@@ -36,8 +36,8 @@ fault b-interest-floored arithmetic/maturity.cpp \
 fault c-search-floors arithmetic/installment.cpp \
   's/return u + moneyFromDouble(v);/return u + moneyFromDouble(std::floor(v));/' \
   'maturityOfInstallment cuts the interest to whole yen'
-fault d-money-half-down display/digit_pattern.cpp \
-  's/if (rest >= Money::kScale \/ 2) ++whole;/if (rest > Money::kScale \/ 2) ++whole;/' \
+fault d-money-half-down arithmetic/include/arithmetic/money.h \
+  's/if (rest >= Money::kScale \/ 2) return whole + 1;/if (rest > Money::kScale \/ 2) return whole + 1;/' \
   'the formatter rounds a Money half down'
 fault d-text-half-down display/digit_pattern.cpp \
   "s/number->fraction\.front() >= '5'/(number->fraction.front() > '5' || (number->fraction.front() == '5' \&\& number->fraction.find_first_not_of('0', 1) != std::string::npos))/" \
@@ -54,9 +54,15 @@ fault g-typing-dropped display/numeric_field.cpp \
 fault h-room-one-short display/numeric_field.cpp \
   's/return kept < spec_\.maxLength ? spec_\.maxLength - kept : 0;/return kept + 1 < spec_.maxLength ? spec_.maxLength - kept - 1 : 0;/' \
   'NumericField leaves room for one character less than the typing limit'
-fault h-limit-one-short windows/main_window.cpp \
+fault h-limit-one-short display/include/display/calculator_window_model.h \
   's/{"#,###,###,###", false, 7}/{"#,###,###,###", false, 6}/' \
   'the installment field'"'"'s typing limit is 6, not 7'
+fault i-paste-keeps-digits display/numeric_field.cpp \
+  's/    if (!isDigit(c)) return std::nullopt;/    if (!isDigit(c)) continue;/' \
+  'a paste into a yen field drops what is not a digit instead of refusing it'
+fault j-tax-rounded-up arithmetic/withholding_tax.cpp \
+  's/return moneyFromWholeNumber(product \/ rate.denominator);/return moneyFromWholeNumber((product + rate.denominator - 1) \/ rate.denominator);/' \
+  'withholding tax rounded up to the yen instead of down'
 
 if [ "${1:-}" = "--list" ]; then
   for i in "${!names[@]}"; do printf '%-20s %-28s %s\n' "${names[i]}" "${files[i]}" "${about[i]}"; done
@@ -123,7 +129,7 @@ echo "Configuring the unit-test build (g++) and the fuzz build (clang) in $scrat
 cmake -S "$src" -B "$unit" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
   -DTAVIMO_BUILD_BENCHMARKS=OFF -DTAVIMO_BUILD_WINDOWS=$windows >"$logs/configure-unit" 2>&1 ||
   { cat "$logs/configure-unit" >&2; exit 2; }
-(cd "$src" && cmake --preset fuzz -DTAVIMO_BUILD_WINDOWS=OFF -DTAVIMO_FUZZ_SECONDS="$seconds") \
+(cd "$src" && cmake --preset fuzz -DTAVIMO_BUILD_WINDOWS=$windows -DTAVIMO_FUZZ_SECONDS="$seconds") \
   >"$logs/configure-fuzz" 2>&1 || { cat "$logs/configure-fuzz" >&2; exit 2; }
 mapfile -t fuzzers < <(ctest --test-dir "$fuzz" -N -L fuzz | sed -n 's/.*Test *#[0-9]*: fuzz_smoke_//p')
 
@@ -181,7 +187,17 @@ for i in "${chosen[@]}"; do
   name=${names[i]} file=${files[i]}
   echo "Planting $name (${about[i]})"
   sed -i -e "${edits[i]}" "$src/$file"
-  if ! build "$logs/build-$name"; then
+  if ! build "$logs/build-$name" 2>/dev/null; then
+    # A check made while compiling (a static_assert) stopped it: caught before anything ran.
+    if grep -q 'static assertion failed\|static_assert' "$logs/build-$name"; then
+      cp "$scratch/pristine/$file" "$src/$file"
+      cell[$name,unit]="caught (build)"
+      for f in "${fuzzers[@]}"; do cell[$name,$f]="-"; done
+      cell[$name,any]=yes
+      caught_total=$((caught_total + 1))
+      continue
+    fi
+    grep -E 'error|Error' "$logs/build-$name" | head -n 20 >&2
     echo "fault $name does not build; fix its definition" >&2
     exit 2
   fi
