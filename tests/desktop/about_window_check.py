@@ -1,0 +1,125 @@
+"""The about window under a window manager, opened from the menu with the real mouse: its client
+area at its designed spot, no icon in its title bar, the main window blocked while it is open,
+and closing by OK, by Enter and by the window manager's close box, after each of which typing
+reaches the main window again."""
+import sys
+
+from desktop import FIELDS, CheckFailed, main, wait_for
+
+# 4875, 3765 twips from the screen's top-left corner, 15 twips to a pixel.
+DESIGNED_CLIENT_AREA = (325, 251)
+
+
+def typing_works_again(d):
+    """After the about window closed: the focus is back in the field it was in before, typing
+    shows there, and a clicked field takes typing too."""
+    d.expect_front(0, FIELDS[0][0], " after the about window closed")
+    d.type_sample(0, FIELDS[0][0])
+    d.focus_field(0, "期間 月")
+    d.type_sample(0, "期間 月")
+
+
+def placed_at_designed_spot(d):
+    d.start_program()
+    d.open_about()
+    client = d.root_position(d.about)
+    frame = d.root_position(d.frame_of(d.about))
+    if client != DESIGNED_CLIENT_AREA:
+        raise CheckFailed(f"the about window's client area is at {client} (its frame at {frame}), "
+                          f"designed at {DESIGNED_CLIENT_AREA}")
+
+
+def shows_no_icon(d):
+    d.start_program()
+    d.open_about()
+    icon = d.window_property(d.about, "_NET_WM_ICON")
+    if icon is None:
+        d.log("the about window has no _NET_WM_ICON")
+        return
+    # Width, height, then ARGB pixels, for each size offered.
+    at, sizes = 0, []
+    while at + 2 <= len(icon):
+        width, height = icon[at], icon[at + 1]
+        pixels = icon[at + 2:at + 2 + width * height]
+        sizes.append((width, height))
+        if any(pixel >> 24 for pixel in pixels):
+            raise CheckFailed(f"the about window offers a visible {width}x{height} icon "
+                              f"(_NET_WM_ICON holds sizes {sizes}...)")
+        at += 2 + width * height
+    d.log(f"the about window's icons {sizes} are fully transparent")
+
+
+def blocks_the_main_window(d):
+    d.start_program()
+    d.open_about()
+    d.click(d.field(0, "期間 年"), "定額式 期間 年 (blocked)")
+    d.type("5")
+    d.click(d.button(0, "消去"), "消去 (blocked)")
+    d.click_caption(1)
+    # The click on OK comes after all of the above through the same X connection, so once the
+    # window has closed the program has seen, and ignored, everything before it.
+    d.click(d.about_button(), "OK")
+    d.expect_about_closed()
+    snapshot = d.expect_front(0, FIELDS[0][0], " as before the about window opened")
+    typed = {key: text for key, text in snapshot.texts.items() if text}
+    if typed:
+        raise CheckFailed(f"input reached the blocked main window: {typed}")
+    typing_works_again(d)
+
+
+def closes_by_ok(d):
+    d.start_program()
+    d.open_about()
+    d.click(d.about_button(), "OK")
+    d.expect_about_closed()
+    typing_works_again(d)
+
+
+def closes_by_enter(d):
+    d.start_program()
+    d.open_about()
+    d.key("Return")
+    d.expect_about_closed()
+    typing_works_again(d)
+
+
+def closes_by_close_box(d):
+    d.start_program()
+    d.open_about()
+    d.click_at(*d.close_box(d.about))
+    d.expect_about_closed()
+    typing_works_again(d)
+
+
+def click_on_main_window_hands_focus_back(d):
+    d.start_program()
+    d.open_about()
+    d.click(d.field(0, "期間 月"), "定額式 期間 月 (blocked)")
+
+    def about_has_keyboard():
+        active = d.active_window()
+        if active != d.about.id:
+            return False, (f"the active window is {active:#x}; the about window is "
+                           f"{d.about.id:#x}, the main window {d.main.id:#x}")
+        if not d.has_state(d.dialog, d.pyatspi.STATE_ACTIVE):
+            return False, "the about window is not active on the accessibility bus"
+        return True
+
+    wait_for("the about window to take back the activation and the keyboard",
+             about_has_keyboard, d.log)
+    d.key("Return")
+    d.expect_about_closed()
+    typing_works_again(d)
+
+
+cases = [
+    ("its client area sits at its designed spot", placed_at_designed_spot),
+    ("it shows no icon in its title bar", shows_no_icon),
+    ("the main window takes no input while it is open", blocks_the_main_window),
+    ("OK closes it", closes_by_ok),
+    ("Enter closes it", closes_by_enter),
+    ("the close box closes it", closes_by_close_box),
+    ("a click on the main window hands the keyboard back to it", click_on_main_window_hands_focus_back),
+]
+
+sys.exit(main(cases))
