@@ -19,6 +19,11 @@ def typing_works_again(d):
     d.type_sample(0, "期間 月")
 
 
+def close_by_ok(d):
+    d.click(d.about_button(), "OK")
+    d.expect_about_closed()
+
+
 def placed_at_designed_spot(d):
     d.start_program()
     d.open_about()
@@ -27,6 +32,8 @@ def placed_at_designed_spot(d):
     if client != DESIGNED_CLIENT_AREA:
         raise CheckFailed(f"the about window's client area is at {client} (its frame at {frame}), "
                           f"designed at {DESIGNED_CLIENT_AREA}")
+    d.log(f"the about window's client area is at {client}, its frame at {frame}")
+    close_by_ok(d)
 
 
 def shows_no_icon(d):
@@ -35,6 +42,7 @@ def shows_no_icon(d):
     icon = d.window_property(d.about, "_NET_WM_ICON")
     if icon is None:
         d.log("the about window has no _NET_WM_ICON")
+        close_by_ok(d)
         return
     # Width, height, then ARGB pixels, for each size offered.
     at, sizes = 0, []
@@ -47,15 +55,16 @@ def shows_no_icon(d):
                               f"(_NET_WM_ICON holds sizes {sizes}...)")
         at += 2 + width * height
     d.log(f"the about window's icons {sizes} are fully transparent")
+    close_by_ok(d)
 
 
 def blocks_the_main_window(d):
     d.start_program()
     d.open_about()
-    d.click(d.field(0, "期間 年"), "定額式 期間 年 (blocked)")
+    d.click_beside(d.field(0, "期間 月"), d.about, "定額式 期間 月 (blocked)")
     d.type("5")
-    d.click(d.button(0, "消去"), "消去 (blocked)")
-    d.click_caption(1)
+    d.click_beside(d.button(0, "消去"), d.about, "消去 (blocked)")
+    d.click_beside(d.page_tabs[1], d.about, "tab caption 目標式 (blocked)")
     # The click on OK comes after all of the above through the same X connection, so once the
     # window has closed the program has seen, and ignored, everything before it.
     d.click(d.about_button(), "OK")
@@ -70,8 +79,7 @@ def blocks_the_main_window(d):
 def closes_by_ok(d):
     d.start_program()
     d.open_about()
-    d.click(d.about_button(), "OK")
-    d.expect_about_closed()
+    close_by_ok(d)
     typing_works_again(d)
 
 
@@ -94,7 +102,7 @@ def closes_by_close_box(d):
 def click_on_main_window_hands_focus_back(d):
     d.start_program()
     d.open_about()
-    d.click(d.field(0, "期間 月"), "定額式 期間 月 (blocked)")
+    d.click_beside(d.field(0, "期間 月"), d.about, "定額式 期間 月 (blocked)")
 
     def about_has_keyboard():
         active = d.active_window()

@@ -576,6 +576,30 @@ class Desktop:
         self.log(f"click {what or node.name!r} at its centre, extents {(x, y, w, h)}")
         self.click_at(x + w // 2, y + h // 2)
 
+    def click_beside(self, node, window, what):
+        """Clicks a point of a control that the top-level `window` (with its frame) does not
+        cover, so that the click lands on the control's own window."""
+        x, y, w, h = self.extents(node)
+        frame = self.frame_of(window)
+        fx, fy = self.root_position(frame)
+        geometry = frame.get_geometry()
+        cover = (fx, fy, fx + geometry.width, fy + geometry.height)
+
+        def covered(px, py):
+            return cover[0] <= px < cover[2] and cover[1] <= py < cover[3]
+
+        candidates = [(x + w // 2, y + h // 2),
+                      ((x + min(cover[0], x + w)) // 2, y + h // 2),
+                      ((max(cover[2], x) + x + w) // 2, y + h // 2),
+                      (x + w // 2, (y + min(cover[1], y + h)) // 2),
+                      (x + w // 2, (max(cover[3], y) + y + h) // 2)]
+        for px, py in candidates:
+            if x <= px < x + w and y <= py < y + h and not covered(px, py):
+                self.log(f"click {what} at {(px, py)}, beside the window covering {cover}")
+                self.click_at(px, py)
+                return
+        raise CheckFailed(f"{what} {(x, y, w, h)} is wholly covered by the window at {cover}")
+
     def click_caption(self, tab):
         self.click(self.page_tabs[tab], f"tab caption {TAB_CAPTIONS[tab]}")
 
