@@ -3,6 +3,8 @@
 # already there, and generates the comma-decimal locale that the locale tests run under.
 # Run as root, or as a user with sudo; anyone else is told what to run as root.
 set -euo pipefail
+# apt-get, dpkg and locale-gen need the system folders, which a bare environment may leave out.
+export PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin"
 
 packages=(
   # build

@@ -130,10 +130,9 @@ class XServer:
 class Snapshot:
     """What a screen reader sees of the main window at one moment."""
 
-    def __init__(self, selected, showing, hidden_showing, focused, texts, frame_active):
-        self.selected = selected            # indices of the page tabs marked selected
-        self.showing = showing              # per tab: do its controls show
-        self.hidden_showing = hidden_showing  # controls that show although their tab is hidden
+    def __init__(self, selected, showing, focused, texts, frame_active):
+        self.selected = selected            # indices of the page tabs the strip marks current
+        self.showing = showing              # per tab: does its page show
         self.focused = focused              # (tab, field name, showing) of each focused field
         self.texts = texts                  # (tab, field name) -> text
         self.frame_active = frame_active
@@ -144,11 +143,8 @@ class Snapshot:
         focus = ", ".join(f"{TAB_CAPTIONS[t]} {n}{'' if s else ' (hidden)'}"
                           for t, n, s in self.focused) or "none"
         texts = ", ".join(f"{TAB_CAPTIONS[t]} {n}={v!r}" for (t, n), v in self.texts.items() if v)
-        extra = ""
-        if self.hidden_showing:
-            extra = f"; showing on a hidden tab: {', '.join(self.hidden_showing[:4])}"
         return (f"strip selects [{tabs}], page showing [{pages}], focus in [{focus}], "
-                f"window {'active' if self.frame_active else 'inactive'}, texts [{texts}]{extra}")
+                f"window {'active' if self.frame_active else 'inactive'}, texts [{texts}]")
 
 
 TAB_CAPTIONS = ("定額式", "目標式")
@@ -480,11 +476,7 @@ class Desktop:
         p = self.pyatspi
         self.alive()
         selected = self.current_tabs()
-        showing = []
-        hidden_showing = []
-        for tab in (0, 1):
-            shows = self.has_state(self.pages[tab], p.STATE_SHOWING)
-            showing.append(shows)
+        showing = [self.has_state(self.pages[tab], p.STATE_SHOWING) for tab in (0, 1)]
         focused = []
         texts = {}
         for (tab, name), node in self.fields.items():
@@ -492,7 +484,7 @@ class Desktop:
             if states.contains(p.STATE_FOCUSED):
                 focused.append((tab, name, states.contains(p.STATE_SHOWING)))
             texts[(tab, name)] = self.text_of(node)
-        return Snapshot(selected, showing, hidden_showing, focused, texts,
+        return Snapshot(selected, showing, focused, texts,
                         self.has_state(self.frame, p.STATE_ACTIVE))
 
     def showing_on_hidden_tab(self, front):
@@ -745,7 +737,7 @@ def section(title, text):
     print(text.rstrip() if text.strip() else "(nothing)")
 
 
-def run_inner(cases, program, chosen, extra_setup=None):
+def run_inner(cases, program, chosen):
     log = Log()
     workdir = tempfile.mkdtemp(prefix="tavimo-desktop-")
     failed = []
@@ -791,13 +783,10 @@ def run_inner(cases, program, chosen, extra_setup=None):
                         section(title, file_text(path))
             end_process(desktop.wm, log, "openbox")
         shutil.rmtree(workdir, ignore_errors=True)
-    ran = len([n for n, _ in cases if not chosen or n in chosen])
-    if not failed:
-        print(f"{ran} passed, 0 failed")
-        return 0
-    print(f"{ran - len([f for f in failed if f != '(harness)'])} passed, {len(failed)} failed: "
-          + ", ".join(failed))
-    return 1
+    ran = [n for n, _ in cases if not chosen or n in chosen]
+    passed = len([n for n in ran if n not in failed])
+    print(f"{passed} passed, {len(failed)} failed" + (": " + ", ".join(failed) if failed else ""))
+    return 1 if failed else 0
 
 
 def run_command_inner(command):
