@@ -8,6 +8,14 @@ from desktop import FIELDS, CheckFailed, main, wait_for
 
 # 4875, 3765 twips from the screen's top-left corner, 15 twips to a pixel.
 DESIGNED_CLIENT_AREA = (325, 251)
+# Within the client area: the panel that holds everything has a 2-pixel sunken border, and its
+# children are placed inside it. OK at 4680, 1280 twips; the link at 480, 120 twips within its
+# frame, which is at 840, 1200.
+BORDER = 2
+DESIGNED_INSIDE = {
+    "OK": (4680 // 15 + BORDER, round(1280 / 15) + BORDER),
+    "the link": ((840 + 480) // 15 + BORDER, (1200 + 120) // 15 + BORDER),
+}
 
 
 def typing_works_again(d):
@@ -33,6 +41,25 @@ def placed_at_designed_spot(d):
         raise CheckFailed(f"the about window's client area is at {client} (its frame at {frame}), "
                           f"designed at {DESIGNED_CLIENT_AREA}")
     d.log(f"the about window's client area is at {client}, its frame at {frame}")
+    close_by_ok(d)
+
+
+def controls_inside_the_border(d):
+    d.start_program()
+    d.open_about()
+    wx, wy = d.root_position(d.about)
+    link = [n for n in d.walk(d.dialog) if n.getRole() == d.pyatspi.ROLE_LABEL
+            and n.name.startswith("https://")]
+    if len(link) != 1:
+        raise CheckFailed("the about window shows no home-page link")
+    found = {}
+    for name, node in (("OK", d.about_button()), ("the link", link[0])):
+        x, y, _, _ = d.extents(node)
+        found[name] = (x - wx, y - wy)
+    d.log(f"within the about window's client area: {found}; designed {DESIGNED_INSIDE}")
+    if found != DESIGNED_INSIDE:
+        raise CheckFailed(f"the about window's controls sit at {found} of its client area, "
+                          f"designed at {DESIGNED_INSIDE}")
     close_by_ok(d)
 
 
@@ -122,6 +149,7 @@ def click_on_main_window_hands_focus_back(d):
 
 cases = [
     ("its client area sits at its designed spot", placed_at_designed_spot),
+    ("its controls sit inside the panel's sunken border", controls_inside_the_border),
     ("it shows no icon in its title bar", shows_no_icon),
     ("the main window takes no input while it is open", blocks_the_main_window),
     ("OK closes it", closes_by_ok),
