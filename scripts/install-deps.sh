@@ -1,32 +1,32 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Tavimo needs on Debian 12, skipping what is
 # already there, and generates the comma-decimal locale that the locale tests run under.
+# Run as root, or as a user with sudo; anyone else is told what to run as root.
 set -euo pipefail
+# apt-get, dpkg and locale-gen need the system folders, which a bare environment may leave out.
+export PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin"
 
 packages=(
   # build
   cmake g++ make pkg-config
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales
-  # the program: Qt 6 Widgets and Qt's Japanese texts, the Japanese proportional gothic, the
-  # system beep
+  # the program: Qt 6 Widgets (print support included) and Qt's Japanese texts, the Japanese
+  # proportional gothic, the system beep
   qt6-base-dev libgl-dev qt6-translations-l10n fonts-ipafont-gothic libcanberra-dev
   sound-theme-freedesktop
-  # looking at the real window and driving it with real input; what it opens while beeping
-  xvfb xauth xdotool imagemagick strace
+  # the desktop the window checks run on: an X server, a window manager, a session bus, real
+  # input, window properties and screenshots; what the program opens while beeping
+  xvfb openbox dbus xdotool x11-utils python3-xlib imagemagick strace
+  # a real accessibility client for the checks that read the program as a screen reader does
+  at-spi2-core python3-pyatspi
   # the start-up benchmark (bench/startup/run.sh): X events, instruction counts, the table
   libxcb1-dev valgrind python3
-  # a real accessibility client for the screen-reader check
-  dbus at-spi2-core python3-pyatspi
   # fuzzing and the sanitizer build
   clang libclang-rt-14-dev
   # the desktop files, the .deb and its checks
   desktop-file-utils appstream dpkg-dev
 )
-
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -34,6 +34,30 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+need_locale=0
+locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || need_locale=1
+
+[ ${#missing[@]} -eq 0 ] && [ "$need_locale" -eq 0 ] && exit 0
+
+install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+locale_line="echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen && locale-gen"
+
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+  {
+    echo "Tavimo needs packages or a locale that are not installed, and installing them needs"
+    echo "root (there is no sudo here). Run this as root, then run this script again:"
+    echo
+    [ ${#missing[@]} -gt 0 ] && echo "    $install_line"
+    [ "$need_locale" -eq 1 ] && echo "    $locale_line"
+    echo
+  } >&2
+  exit 1
+fi
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
@@ -41,7 +65,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+if [ "$need_locale" -eq 1 ]; then
   as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen
   as_root locale-gen

@@ -7,5 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
-cmake --workflow --preset default
-cmake --workflow --preset sanitize
+# Both builds run whatever the first one gave, so one run reports every failing test.
+status=0
+cmake --workflow --preset default || status=1
+cmake --workflow --preset sanitize || status=1
+exit "$status"

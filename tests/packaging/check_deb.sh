@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the .deb from the build tree, checks what it holds and declares, validates its desktop
-# files, and starts the unpacked program on an X server of its own until its window shows.
+# files, and starts the unpacked program on a desktop of its own until its window shows.
+#   check_deb.sh BUILD_DIR APP_ID PYTHON
 set -euo pipefail
 build=$1
 id=$2
+python=$3
+desktop=$(cd "$(dirname "$0")/../desktop" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -28,12 +31,6 @@ done
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
-  "$0" >/dev/null 2>&1 &
-  app=$!
-  timeout 20 xdotool search --sync --onlyvisible --name "^Tavimo\$" >/dev/null
-  found=$?
-  kill "$app" 2>/dev/null
-  exit $found
-' "$root/usr/bin/tavimo" || { echo "the unpacked program showed no window"; exit 1; }
-echo "the unpacked program showed its window"
+"$python" "$desktop/window_shows_check.py" "$root/usr/bin/tavimo" ||
+  { echo "the unpacked program did not show its window and close cleanly"; exit 1; }
+echo "the unpacked program showed its window and closed cleanly"

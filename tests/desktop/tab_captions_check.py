@@ -1,0 +1,81 @@
+"""Clicking a tab's caption brings that tab to the front at once, from any state: the strip and
+the page agree, only that tab's controls show, and the focus is in a field that shows (the new
+tab's first field, unless it already was in that tab), so typed digits appear where the user
+looks. Each case starts the program afresh and clicks with the real mouse."""
+import sys
+
+from desktop import FIELDS, RING, TAB_CAPTIONS, label, main
+
+
+def click_from_start(tab):
+    def case(d):
+        d.start_program()
+        d.click_caption(tab)
+        d.expect_front(tab, FIELDS[tab][0])
+        d.type_sample(tab, FIELDS[tab][0])
+        d.expect_front(tab, FIELDS[tab][0], " after typing")
+    return case
+
+
+def click_with_focus_in(field_tab, name, tab):
+    def case(d):
+        d.start_program()
+        if field_tab == 1:
+            d.bring_to_front(1)
+        d.focus_field(field_tab, name)
+        d.click_caption(tab)
+        focus = name if tab == field_tab else FIELDS[tab][0]
+        d.expect_front(tab, focus)
+        d.type_sample(tab, focus)
+        d.expect_front(tab, focus, " after typing")
+    return case
+
+
+def click_while_another_window_is_active(tab):
+    def case(d):
+        d.start_program()
+        d.start_other_window()
+        d.expect_front(0, None, " while another window is active")
+        d.click_caption(tab)
+        d.expect_front(tab, FIELDS[tab][0])
+        d.type_sample(tab, FIELDS[tab][0])
+    return case
+
+
+def click_back_and_forth(d):
+    d.start_program()
+    for tab in (1, 0, 1, 1, 0, 0, 1, 0):
+        d.click_caption(tab)
+        d.expect_front(tab, FIELDS[tab][0], f" after clicking {TAB_CAPTIONS[tab]}")
+    d.type_sample(0, FIELDS[0][0])
+
+
+def click_after_about_window(d):
+    d.start_program()
+    d.open_about()
+    d.click(d.about_button(), "OK")
+    d.expect_about_closed()
+    d.click_caption(1)
+    d.expect_front(1, FIELDS[1][0])
+    d.type_sample(1, FIELDS[1][0])
+    d.click_caption(0)
+    d.expect_front(0, FIELDS[0][0])
+    d.type_sample(0, FIELDS[0][0])
+
+
+cases = [
+    ("just started, click 目標式", click_from_start(1)),
+    ("just started, click 定額式", click_from_start(0)),
+]
+for field_tab, name in RING:
+    for tab in (1 - field_tab, field_tab):
+        cases.append((f"focus in {label(field_tab, name)}, click {TAB_CAPTIONS[tab]}",
+                      click_with_focus_in(field_tab, name, tab)))
+cases += [
+    ("another window active, click 目標式", click_while_another_window_is_active(1)),
+    ("another window active, click 定額式", click_while_another_window_is_active(0)),
+    ("clicks back and forth", click_back_and_forth),
+    ("after the about window, click 目標式 then 定額式", click_after_about_window),
+]
+
+sys.exit(main(cases))
