@@ -79,6 +79,12 @@ void RefusalBalloon::showAt(QWidget* anchor, const QString& message) {
   setMask(QRegion(outline().toFillPolygon().toPolygon()));
 
   show();
+  // Qt tells screen readers nothing when a tooltip window shows; the balloon is an alert, which
+  // a screen reader announces as it appears, so it says so itself.
+  if (QAccessible::isActive()) {
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+  }
   timer_.start(kShownMilliseconds);
   // Watch for the next key or click only once the event that led here has run its course: the
   // Enter key that ran Execute is still travelling up to the window.
