@@ -112,7 +112,8 @@ void AccrualChart::draw(QPainter& painter, QRect area) const {
   painter.setPen(palette().color(QPalette::Text));
   painter.drawLine(plot.bottomLeft(), plot.bottomRight());
   painter.drawLine(plot.bottomLeft(), plot.topLeft());
-  for (int month = 12; month <= count; month += 12) {
+  const int monthStep = count > 24 ? 12 : 3;
+  for (int month = monthStep; month <= count; month += monthStep) {
     const int x = plot.left() + (month - 1) * plot.width() / count + plot.width() / count / 2;
     painter.drawLine(x, plot.bottom(), x, plot.bottom() + 3);
     painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, lineHeight), Qt::AlignHCenter,

@@ -1,6 +1,7 @@
 """Takes the README's pictures of the real program on a private desktop: types the road of one
 request on each tab with the real keyboard, clicks 実行 where the program says the button is,
-and opens the about window from its menu item with the pointer over the link.
+opens the about window from its menu item with the pointer over the link, and the details
+window of each tab's result.
 
     screenshots.py PROGRAM --out FOLDER
 """
@@ -8,7 +9,7 @@ import os
 import subprocess
 import sys
 
-from desktop import CheckFailed, main, wait_for
+from desktop import DEADLINE, CheckFailed, main, wait_for
 
 out = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else "docs"
 
@@ -71,5 +72,33 @@ def take(d):
     d.click(d.about_button(), "OK")
     d.expect_about_closed()
 
+    # The details of the target tab's result, then of the fixed-installment tab's.
+    item = d.menu_items.get("明細")
+    if item is None:
+        raise CheckFailed(f"no menu item 明細 among {sorted(d.menu_items)}")
+    d.click(item, "menu item 明細")
+    details = d.wait_for_window("明細", DEADLINE)
+    heading_reads(d, "目標式の明細")
+    save(d, details, "screenshot-details-target.png")
+    d.click_caption(0)
+    d.expect_front(0, None, " after clicking its caption")
+    heading_reads(d, "定額式の明細")
+    d.xdotool("windowactivate", "--sync", str(details.id))
+    d.wait_until_active(details, "the details window")
+    save(d, details, "screenshot-details-fixed-installment.png")
 
-sys.exit(main([("screenshots", take)]))
+
+def heading_reads(d, text):
+    def shown():
+        windows = [n for n in d.children(d.app) if n.name == "明細"]
+        for window in windows:
+            for node in d.walk(window):
+                node.clear_cache()
+                if node.getRole() == d.pyatspi.ROLE_LABEL and node.name == text:
+                    return True
+        return False, f"no heading {text} in {len(windows)} details windows"
+
+    wait_for(f"the details window to read {text}", shown, d.log)
+
+
+sys.exit(main([("screenshots", take)], screen=(1280, 1024)))
