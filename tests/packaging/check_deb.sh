@@ -22,6 +22,7 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/tavimo \
+            usr/lib/tavimo/libtavimo_print.so \
             usr/share/applications/$id.desktop \
             usr/share/metainfo/$id.metainfo.xml \
             usr/share/icons/hicolor/32x32/apps/$id.png \
