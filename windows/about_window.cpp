@@ -109,6 +109,7 @@ AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow)
   setFixedSize(client.size());
 
   auto* panel = new Panel(kWhite, Border::Sunken, this);
+  panel_ = panel;
   panel->setObjectName(QStringLiteral("Picture1"));
   panel->setGeometry(toPixels({0, 0, 6015, 1815}));
   panel->setFocusPolicy(Qt::StrongFocus);
@@ -150,7 +151,7 @@ AboutWindow::AboutWindow(Beeper& beeper, UrlOpener openUrl, QWidget* mainWindow)
 
 void AboutWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  findChild<QWidget*>(QStringLiteral("Picture1"))->setFocus(Qt::OtherFocusReason);
+  panel_->setFocus(Qt::OtherFocusReason);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 #include "arithmetic/installment.h"
 #include "arithmetic/maturity.h"
 #include "support/money_literal.h"
+#include "support/random_rate.h"
 #include "support/table_name.h"
 
 namespace tavimo {
@@ -363,17 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "467,029.8675"_yen}),
     testing::RowName());
 
-// A random rate text the way a user could type one, sometimes with many decimals.
-std::string randomRateText(std::mt19937_64& random) {
-  std::uniform_int_distribution<int> whole(0, 49);
-  std::uniform_int_distribution<int> decimals(0, 7);
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string text = std::to_string(whole(random));
-  const int places = decimals(random);
-  if (places > 0) text += '.';
-  for (int i = 0; i < places; ++i) text += static_cast<char>('0' + digit(random));
-  return text;
-}
+using testing::randomRateText;
 
 // Every row pays m installments and adds up; the last row is the plan the tab showed, to the
 // last ten-thousandth, and the breakdown's figures are the same plan.

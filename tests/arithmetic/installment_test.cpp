@@ -12,6 +12,7 @@
 #include "arithmetic/breakdown.h"
 #include "support/counting_search.h"
 #include "support/money_literal.h"
+#include "support/random_rate.h"
 #include "support/table_name.h"
 
 namespace tavimo {
@@ -128,17 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReckoningRow{"NoInterest", {"1", "", "12", "0"}, "1,939,583"_yen, "23,274,996"_yen}),
     testing::RowName());
 
-// A random rate text the way a user could type one, sometimes with many decimals.
-std::string randomRateText(std::mt19937_64& random) {
-  std::uniform_int_distribution<int> whole(0, 49);
-  std::uniform_int_distribution<int> decimals(0, 7);
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string text = std::to_string(whole(random));
-  const int places = decimals(random);
-  if (places > 0) text += '.';
-  for (int i = 0; i < places; ++i) text += static_cast<char>('0' + digit(random));
-  return text;
-}
+using testing::randomRateText;
 
 // Targets for one plan: the smallest and largest, random ones, and for a few random
 // installments the amount each brings and the yen on either side of it.

@@ -32,7 +32,9 @@ class Details : public testing::MainWindowTest {
     menuItem()->trigger();
     DetailsWindow* details = window->detailsWindow();
     EXPECT_NE(details, nullptr);
-    if (details) EXPECT_TRUE(QTest::qWaitForWindowExposed(details));
+    if (details) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(details));
+    }
     return details;
   }
   static QString figure(DetailsWindow* details, int index) {

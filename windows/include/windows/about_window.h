@@ -25,6 +25,9 @@ class AboutWindow : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* panel_ = nullptr;  // holds the focus when the window opens
 };
 
 }  // namespace tavimo
