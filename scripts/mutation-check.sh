@@ -61,7 +61,7 @@ fault i-paste-keeps-digits display/numeric_field.cpp \
   's/    if (!isDigit(c)) return std::nullopt;/    if (!isDigit(c)) continue;/' \
   'a paste into a yen field drops what is not a digit instead of refusing it'
 fault j-tax-rounded-up arithmetic/withholding_tax.cpp \
-  's/return moneyFromWholeNumber(product \/ rate.denominator);/return moneyFromWholeNumber((product + rate.denominator - 1) \/ rate.denominator);/' \
+  's/const detail::Int128 yen = product \/ rate.denominator;/const detail::Int128 yen = (product + rate.denominator - 1) \/ rate.denominator;/' \
   'withholding tax rounded up to the yen instead of down'
 
 if [ "${1:-}" = "--list" ]; then
