@@ -256,6 +256,7 @@ echo
 echo "What failed first:"
 for i in "${chosen[@]}"; do
   name=${names[i]}
+  [ -f "$logs/$name-unit" ] || { echo "  $name: the build (a compile-time check)"; continue; }
   tests=$(failed_tests "$logs/$name-unit" | head -n 3 | paste -sd ' ')
   [ -z "$tests" ] || echo "  $name, unit tests: $tests"
   for f in "${fuzzers[@]}"; do
