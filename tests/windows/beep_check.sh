@@ -13,7 +13,10 @@ scratch=$(mktemp -d)
 app=""
 cleanup() {
   [ -z "$app" ] || kill "$app" 2>/dev/null || true
-  [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -29,11 +32,13 @@ export DISPLAY=:$number
 run() {
   local clicks=$1 name=$2 window status=0
   # LeakSanitizer cannot run under ptrace; the sanitizer build's other checks look for leaks.
-  env XDG_RUNTIME_DIR="$scratch/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: \
+  # Each run has a session bus of its own, whatever bus the machine has; the bus's own messages
+  # are kept apart from the program's stderr.
+  env XDG_RUNTIME_DIR="$scratch/runtime" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     PULSE_SERVER="unix:$scratch/no-pulse" ALSA_CONFIG_PATH="$scratch/alsa.conf" \
-    strace -f -qq -e trace=openat -o "$scratch/$name.strace" \
-    "$program" 2>"$scratch/$name.stderr" &
+    dbus-run-session -- sh -c 'exec "$@" 2>"$0"' "$scratch/$name.stderr" \
+    strace -f -qq -e trace=openat -o "$scratch/$name.strace" "$program" 2>"$scratch/$name.bus" &
   app=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavimo$' | head -1)
   [ -n "$window" ] || { echo "$name: no window"; cat "$scratch/$name.stderr"; exit 1; }
