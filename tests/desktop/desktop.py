@@ -558,8 +558,17 @@ class Desktop:
         if result.returncode != 0:
             raise CheckFailed(f"xdotool {arguments} failed: {result.stderr.strip()}")
 
+    def move_pointer(self, x, y):
+        """Moves the pointer and waits until it is there. xdotool's --sync waits for the pointer to
+        leave where it was, which never happens when it is there already (xdotool then gives up
+        after 15 s), so a pointer already in place stays."""
+        pointer = self.root.query_pointer()
+        if (pointer.root_x, pointer.root_y) != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
     def click_at(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y, "click", "1")
+        self.move_pointer(x, y)
+        self.xdotool("click", "1")
 
     def click(self, node, what=None):
         x, y, w, h = self.extents(node)

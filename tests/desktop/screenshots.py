@@ -63,7 +63,7 @@ def take(d):
     if len(link) != 1:
         raise CheckFailed("the about window shows no home-page link")
     x, y, w, h = d.extents(link[0])
-    d.xdotool("mousemove", "--sync", x + w // 3, y + h // 2)
+    d.move_pointer(x + w // 3, y + h // 2)
     # The link turns red under the pointer.
     wait_for("the link to turn red",
              lambda: any(d.pixel(px, y + h // 2)[0] > 200 and d.pixel(px, y + h // 2)[2] < 80
