@@ -253,6 +253,40 @@ class Desktop:
             found.append((window, self.window_text(window, "_NET_WM_NAME"), pid[0] if pid else None))
         return found
 
+    def describe_clients(self):
+        return ", ".join(f"{name!r} (pid {pid})" for _, name, pid in self.client_windows()) or "none"
+
+    def describe_program_windows(self):
+        """The program's top-level windows, managed or not, with their map state: tells a program
+        that never showed its window from a window manager that never took it on."""
+        from Xlib import X, error
+        states = {X.IsUnmapped: "unmapped", X.IsUnviewable: "unviewable", X.IsViewable: "viewable"}
+        found = []
+        for frame in self.root.query_tree().children:
+            try:
+                for window in [frame, *frame.query_tree().children]:
+                    pid = self.window_property(window, "_NET_WM_PID")
+                    if self.process is not None and pid == [self.process.pid]:
+                        name = self.window_text(window, "_NET_WM_NAME")
+                        state = states.get(window.get_attributes().map_state, "?")
+                        found.append(f"{name!r} {state}")
+            except error.XError:
+                continue
+        return ", ".join(found) or "none"
+
+    def record_program_threads(self):
+        """Where each of the program's threads is, for a program that seems stuck (when gdb is
+        installed)."""
+        if self.process is None or self.process.poll() is not None or not shutil.which("gdb"):
+            return
+        output = os.path.join(self.workdir, f"threads-{self.runs}.log")
+        with open(output, "wb") as out:
+            subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
+                            "-ex", "thread apply all bt 30"],
+                           stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                           timeout=START_DEADLINE)
+        self.outputs.append((f"the program's threads (start {self.runs})", output))
+
     def client_window(self, title):
         for window, name, pid in self.client_windows():
             if name == title and self.process is not None and pid == self.process.pid:
@@ -314,8 +348,21 @@ class Desktop:
         """Waits for the program's top-level window `title` to be managed by the window manager,
         framed and mapped; returns it."""
         from Xlib import X
-        window = wait_for(f"the window {title} to be managed by the window manager",
-                          lambda: self.alive() and self.client_window(title), self.log, deadline)
+
+        def managed():
+            self.alive()
+            window = self.client_window(title)
+            if window is not None:
+                return window
+            return False, (f"managed: {self.describe_clients()}; the program's own: "
+                           f"{self.describe_program_windows()}")
+
+        try:
+            window = wait_for(f"the window {title} to be managed by the window manager", managed,
+                              self.log, deadline)
+        except CheckFailed:
+            self.record_program_threads()
+            raise
 
         def mapped():
             frame = self.frame_of(window)
