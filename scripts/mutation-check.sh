@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plants known faults, one at a time, in a scratch copy of the working tree, runs the unit tests
 # and every fuzzer against each and prints which checks caught which fault. A tool for the team,
-# not part of the suite: a full run takes about twenty minutes on two cores.
+# not part of the suite: a full run takes about half an hour on two cores.
 #
 #   scripts/mutation-check.sh                      # every fault
 #   scripts/mutation-check.sh b-interest-floored   # only the faults named
