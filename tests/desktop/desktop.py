@@ -281,10 +281,13 @@ class Desktop:
             return
         output = os.path.join(self.workdir, f"threads-{self.runs}.log")
         with open(output, "wb") as out:
-            subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
-                            "-ex", "thread apply all bt 30"],
-                           stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                           timeout=START_DEADLINE)
+            try:
+                subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
+                                "-ex", "thread apply all bt 30"],
+                               stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                               timeout=START_DEADLINE)
+            except subprocess.TimeoutExpired:
+                out.write(b"gdb took too long\n")
         self.outputs.append((f"the program's threads (start {self.runs})", output))
 
     def client_window(self, title):
