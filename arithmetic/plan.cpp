@@ -40,7 +40,7 @@ PeriodPart periodPart(const std::string& text, Money most, PlanRefusal notANumbe
 
 }  // namespace
 
-PlanCheckOutcome checkPlanInputsWithReason(const PlanInputs& inputs, PlanKind kind) {
+PlanCheckResult checkPlanInputs(const PlanInputs& inputs, PlanKind kind) {
   if (inputs.amountText.empty()) return PlanRefusal::AmountEmpty;
   if (inputs.yearsText.empty() && inputs.monthsText.empty()) return PlanRefusal::PeriodEmpty;
   if (inputs.rateText.empty()) return PlanRefusal::RateEmpty;
@@ -79,10 +79,6 @@ PlanCheckOutcome checkPlanInputsWithReason(const PlanInputs& inputs, PlanKind ki
   if (terms.annualRate > kHighestRate) return PlanRefusal::RateOverLimit;
 
   return terms;
-}
-
-PlanCheckResult checkPlanInputs(const PlanInputs& inputs, PlanKind kind) {
-  return checkPlanInputsWithReason(inputs, kind).result();
 }
 
 }  // namespace tavimo

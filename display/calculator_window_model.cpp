@@ -7,11 +7,11 @@
 namespace tavimo::calculator {
 
 ExecuteOutcome execute(PlanKind tab, const PlanInputs& inputs) {
-  const PlanCheckOutcome checked = checkPlanInputsWithReason(inputs, tab);
-  if (!checked) return ExecuteOutcome{std::nullopt, {}, checked.refusal()};
-  const Money result = tab == PlanKind::FixedInstallment ? computeMaturityAmount(*checked)
+  const PlanCheckResult checked = checkPlanInputs(inputs, tab);
+  if (!checked) return *checked.refusal();
+  const Money figure = tab == PlanKind::FixedInstallment ? computeMaturityAmount(*checked)
                                                          : findRequiredInstallment(*checked);
-  return ExecuteOutcome{*checked, formatDigitPattern(result, kResultPattern), std::nullopt};
+  return ExecuteOutcome(*checked, figure, formatDigitPattern(figure, kResultPattern));
 }
 
 namespace {

@@ -435,14 +435,14 @@ void MainWindow::execute(const TabWidgets& tab) {
   const model::ExecuteOutcome outcome = model::execute(tab.kind, inputsOf(tab));
   if (!outcome) {
     beeper_.beep();
-    const model::RefusalExplanation why = model::explain(tab.kind, *outcome.refusal);
+    const model::RefusalExplanation why = model::explain(tab.kind, *outcome.refusal());
     QWidget* anchor =
         why.field ? tab.fields[static_cast<std::size_t>(*why.field)] : tab.periodGroup;
     balloon_->showAt(anchor, QString::fromStdString(why.message));
     return;
   }
   tab.result->setText(QString::fromStdString(outcome.shown));
-  shown_[index] = DetailsWindow::Result{tab.kind, *outcome.terms, tab.fields[3]->text()};
+  shown_[index] = DetailsWindow::Result{tab.kind, *outcome, tab.fields[3]->text()};
   resultsChanged();
 }
 

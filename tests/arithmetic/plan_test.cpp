@@ -166,7 +166,7 @@ TEST_P(RejectedPlan, GivesNoTerms) {
 TEST_P(RejectedPlan, NamesTheFirstRuleThatFails) {
   const PlanCheckOutcome outcome = checkPlanInputsWithReason(GetParam().inputs, GetParam().kind);
   EXPECT_TRUE(!outcome);
-  EXPECT_FALSE(outcome.result().has_value());
+  EXPECT_FALSE(outcome.has_value());
   EXPECT_EQ(outcome.refusal(), GetParam().refusal);
   EXPECT_THROW(*outcome, std::bad_optional_access);
 }

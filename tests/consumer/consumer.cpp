@@ -17,7 +17,6 @@
 int main() {
   using namespace tavimo;
   static_assert(std::is_same_v<decltype(Money::fromRaw(1).raw()), std::int64_t>);
-  static_assert(std::is_same_v<PlanCheckResult, std::optional<PlanTerms>>);
   const Money m = Money() + Money::fromRaw(10'000) * moneyFromInteger(2) * 3;
   const bool compared = m == m && !(m != m) && !(m < m) && m <= m && !(m > m) && m >= m;
   const std::optional<Money> parsed = moneyFromText("1,234");
@@ -46,8 +45,11 @@ int main() {
   const auto& money = calc::field(PlanKind::FixedInstallment, calc::FieldRole::Amount);
   const bool rules = shown && shown.shown == "82,885" && !refused && !why &&
                      why.refusal() == PlanRefusal::AmountEmpty &&
-                     refused.refusal == PlanRefusal::AmountEmpty &&
-                     !calc::explain(PlanKind::Target, *refused.refusal).message.empty() &&
+                     refused.refusal() == PlanRefusal::AmountEmpty &&
+                     !calc::explain(PlanKind::Target, *refused.refusal()).message.empty() &&
+                     shown->monthCount == moneyFromInteger(12) &&
+                     shown.figure == moneyFromInteger(82'885) &&
+                     std::optional<PlanTerms>(fixedTerms).has_value() &&
                      money.objectName == "txtMoney" &&
                      calc::clearBeeps({}, "") && !calc::clearBeeps({}, "1");
 

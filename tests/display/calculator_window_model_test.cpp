@@ -21,7 +21,7 @@ TEST(CalculatorModel, ExecuteShowsTheFigureOrNamesTheRule) {
   const auto shown = model::execute(kFixed, {"10,000", "", "12", "1"});
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown.shown, "120,650");
-  EXPECT_EQ(shown.terms->monthCount, moneyFromInteger(12));
+  EXPECT_EQ(shown->monthCount, moneyFromInteger(12));
 
   const auto target = model::execute(kTarget, {"1,000,000", "1", "", "1"});
   ASSERT_TRUE(target);
@@ -29,7 +29,7 @@ TEST(CalculatorModel, ExecuteShowsTheFigureOrNamesTheRule) {
 
   const auto refused = model::execute(kFixed, {"10,000", "", "85", "1"});
   EXPECT_FALSE(refused);
-  EXPECT_EQ(refused.refusal, PlanRefusal::MonthsOverLimit);
+  EXPECT_EQ(refused.refusal(), PlanRefusal::MonthsOverLimit);
   EXPECT_TRUE(refused.shown.empty());
 }
 
@@ -75,8 +75,8 @@ TEST_P(RefusalReason, IsShownAtTheFieldThatBrokeTheRule) {
   const ExplainRow& row = GetParam();
   const auto outcome = model::execute(row.tab, row.inputs);
   ASSERT_FALSE(outcome);
-  ASSERT_TRUE(outcome.refusal.has_value());
-  const model::RefusalExplanation why = model::explain(row.tab, *outcome.refusal);
+  ASSERT_TRUE(outcome.refusal().has_value());
+  const model::RefusalExplanation why = model::explain(row.tab, *outcome.refusal());
   EXPECT_EQ(why.field, row.at);
   EXPECT_EQ(why.message, row.message);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "arithmetic/checked.h"
 #include "arithmetic/money.h"
 
 namespace tavimo {
@@ -28,8 +29,6 @@ struct PlanTerms {
   Money monthCount;         // months + years × 12, 12 to 84
   double annualRate = 0.0;  // a fraction, 0 to 0.5
 };
-
-using PlanCheckResult = std::optional<PlanTerms>;
 
 // The limits the checks enforce, all inclusive, named so that a message can state them.
 inline constexpr Money kFixedInstallmentLimit = moneyFromInteger(100'000);
@@ -66,35 +65,19 @@ enum class PlanRefusal {
   RateOverLimit,         // over kHighestRatePercent
 };
 
-// What checkPlanInputsWithReason found: the terms of an accepted plan, or the rule that refused
-// it. Reads like PlanCheckResult: `!result`, `*result` and `result->` work the same.
-class PlanCheckOutcome {
- public:
-  PlanCheckOutcome(const PlanTerms& terms) noexcept : terms_(terms) {}
-  PlanCheckOutcome(PlanRefusal refusal) noexcept : refusal_(refusal) {}
+// The terms of an accepted plan, or the rule that refused it.
+using PlanCheckResult = Checked<PlanTerms, PlanRefusal>;
+// The name this answer had when only checkPlanInputsWithReason gave the rule.
+using PlanCheckOutcome = PlanCheckResult;
 
-  bool has_value() const noexcept { return terms_.has_value(); }
-  explicit operator bool() const noexcept { return has_value(); }
-  // Throws std::bad_optional_access for a refused plan.
-  const PlanTerms& operator*() const { return terms_.value(); }
-  const PlanTerms* operator->() const { return &terms_.value(); }
-
-  // Nothing for an accepted plan.
-  std::optional<PlanRefusal> refusal() const noexcept { return refusal_; }
-  // The answer as checkPlanInputs gives it.
-  const PlanCheckResult& result() const noexcept { return terms_; }
-
- private:
-  PlanCheckResult terms_;
-  std::optional<PlanRefusal> refusal_;
-};
-
-// Turns a tab's texts into plan terms, or rejects them. The checks run in a fixed order and the
-// first failure rejects, so a text is only converted once every earlier check has passed. A
-// rejection carries no reason here; checkPlanInputsWithReason gives it.
+// Turns a tab's texts into plan terms, or names the rule that rejects them. The checks run in a
+// fixed order and the first failure rejects, so a text is only converted once every earlier
+// check has passed.
 PlanCheckResult checkPlanInputs(const PlanInputs& inputs, PlanKind kind);
 
-// The same checks, and on a rejection the rule that made it.
-PlanCheckOutcome checkPlanInputsWithReason(const PlanInputs& inputs, PlanKind kind);
+// The same check, under the name outside drivers know it by.
+inline PlanCheckResult checkPlanInputsWithReason(const PlanInputs& inputs, PlanKind kind) {
+  return checkPlanInputs(inputs, kind);
+}
 
 }  // namespace tavimo

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "arithmetic/money.h"
@@ -106,14 +107,16 @@ constexpr const TabDefinition& tab(PlanKind kind) { return kTabDefinitions[tabIn
 // Every result is shown with this pattern.
 inline constexpr std::string_view kResultPattern = "###,###,###,###,###";
 
-// Execute on a tab: the plan it accepted and the text its result label then shows, or the rule
-// that refused the plan (the window then beeps, says why, and changes nothing).
-struct ExecuteOutcome {
-  std::optional<PlanTerms> terms;
-  std::string shown;
-  std::optional<PlanRefusal> refusal;
+// Execute on a tab: the plan it accepted, its figure (the maturity amount or the installment)
+// and the text its result label then shows; or the rule that refused the plan (the window then
+// beeps, says why, and changes nothing).
+struct ExecuteOutcome : PlanCheckResult {
+  ExecuteOutcome(PlanRefusal refusal) noexcept : PlanCheckResult(refusal) {}
+  ExecuteOutcome(const PlanTerms& terms, Money figure, std::string shown)
+      : PlanCheckResult(terms), figure(figure), shown(std::move(shown)) {}
 
-  explicit operator bool() const { return terms.has_value(); }
+  Money figure;
+  std::string shown;
 };
 ExecuteOutcome execute(PlanKind tab, const PlanInputs& inputs);
 
