@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/beeper.h"
+#include "platform/fonts.h"
+#include "platform/printing.h"
+#include "platform/qt_translation.h"
+#include "platform/style.h"
+#include "platform/url_opener.h"
 #include "tavimo/build_info.h"
-#include "windows/beeper.h"
-#include "windows/fonts.h"
-#include "windows/main_window.h"
-#include "windows/qt_translation.h"
-#include "windows/style.h"
+#include "ui/main/main_window.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ int main(int argc, char* argv[]) {
   QApplication::setStyle(new tavimo::DeferredIconStyle);
 
   tavimo::SystemBeeper beeper;
-  tavimo::MainWindow window(beeper);
+  tavimo::MainWindow window(tavimo::MainWindowServices{
+      beeper, tavimo::desktopUrlOpener(),
+      tavimo::DetailsWindow::desktopServices(tavimo::printModule(tavimo::installedPrintModule()))});
   window.show();
   return QApplication::exec();
 }

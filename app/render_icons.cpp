@@ -5,7 +5,7 @@
 #include <QImageWriter>
 #include <cstdio>
 
-#include "windows/pictures.h"
+#include "ui/widgets/pictures.h"
 
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

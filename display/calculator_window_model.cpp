@@ -17,7 +17,7 @@ ExecuteOutcome execute(PlanKind tab, const PlanInputs& inputs) {
 namespace {
 
 // A limit as the tooltips write it: '100,000', '84'.
-std::string shown(Money limit) { return formatDigitPattern(limit, "###,###,###,###,###"); }
+std::string shown(Money limit) { return formatDigitPattern(limit, kAmountPattern); }
 
 std::string amountRange(PlanKind tab) {
   return tab == PlanKind::FixedInstallment

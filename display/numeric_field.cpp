@@ -71,12 +71,6 @@ std::string normalisedPaste(std::string_view pasted) {
   return plain;
 }
 
-// The length of `digits` digits once grouped (or not) by a pattern.
-std::size_t shownLength(std::size_t digits, bool grouped) {
-  if (digits == 0) return 0;
-  return grouped ? digits + (digits - 1) / 3 : digits;
-}
-
 }  // namespace
 
 char32_t NumericField::characterTyped(char32_t character) const {
@@ -85,8 +79,8 @@ char32_t NumericField::characterTyped(char32_t character) const {
   return character;
 }
 
-void NumericField::keyDown(int keyCode) {
-  if (keyCode == kDeleteKey || keyCode == kBackspaceKey) field_.setText("");
+void NumericField::keyDown(Key key) {
+  if (key == Key::Delete || key == Key::Backspace) field_.setText("");
 }
 
 void NumericField::textChanged() {
@@ -120,10 +114,12 @@ std::string NumericField::filterInsertion(std::string_view text, std::size_t roo
 }
 
 std::size_t NumericField::mostDigits() const {
-  const bool grouped = spec_.pattern.find(',') != std::string_view::npos;
   std::size_t digits = 0;
   // One more digit can be typed while the text shown for the digits so far leaves room for it.
-  while (shownLength(digits, grouped) + 1 <= spec_.maxLength) ++digits;
+  while (formatDigitPattern(std::string(digits, '9'), spec_.pattern).size() + 1 <=
+         spec_.maxLength) {
+    ++digits;
+  }
   return digits;
 }
 

@@ -18,8 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, sound-theme-freedesktop, qt6-qpa-plugins")
-if(TAVIMO_SOUND_PACKAGE)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${TAVIMO_SOUND_PACKAGE}")
+if(CANBERRA_FOUND)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcanberra0")
 endif()
 # Qt's own Japanese texts (context menus); without them Qt's English texts show.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

@@ -8,7 +8,7 @@
 #   scripts/mutation-check.sh --list               # the faults and what each plants
 #
 # FUZZ_SECONDS sets how long each fuzzer runs (default: the CI smoke time of the sanitize preset);
-# WINDOW_TESTS=0 leaves out the Qt program and its offscreen window tests, so faults in windows/
+# WINDOW_TESTS=0 leaves out the Qt program and its offscreen window tests, so faults in ui/
 # can then only survive. The slow desktop checks (screen reader, real X input, poor
 # surroundings, the package, the outside consumer) never run here.
 #

@@ -80,12 +80,12 @@ TEST(NumericField, BackspaceAndDeleteEmptyTheWholeField) {
 
   field.type("98765");
   field.placeCaret(2);
-  field.press(NumericField::kDeleteKey);
+  field.press(NumericField::Key::Delete);
   EXPECT_EQ(field.text(), "");
 
   FakeField rate(kRateSpec);
   rate.type("1.5");
-  rate.press(NumericField::kBackspaceKey);
+  rate.press(NumericField::Key::Backspace);
   EXPECT_EQ(rate.text(), "");
 }
 

@@ -20,7 +20,7 @@
 
 #include "display/calculator_window_model.h"
 #include "fuzz_support.h"
-#include "windows/numeric_line_edit.h"
+#include "ui/widgets/numeric_line_edit.h"
 
 using namespace tavimo;
 

@@ -30,9 +30,9 @@ class FakeField : public FieldPort {
   void placeCaret(std::size_t position) {
     caret_ = position < text_.size() ? position : text_.size();
   }
-  void press(int keyCode) { behaviour_.keyDown(keyCode); }
+  void press(NumericField::Key key) { behaviour_.keyDown(key); }
   void type(char character) {
-    behaviour_.keyDown(character == '\b' ? NumericField::kBackspaceKey : 0);
+    behaviour_.keyDown(character == '\b' ? NumericField::Key::Backspace : NumericField::Key::Other);
     if (behaviour_.characterTyped(static_cast<unsigned char>(character)) == 0) return;
     if (behaviour_.room(text_.size(), 0) == 0) return;
     std::string changed = text_;

@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "arithmetic/money.h"
 #include "arithmetic/plan.h"
+#include "display/digit_pattern.h"
 #include "display/numeric_field.h"
 
 // The calculator window without its toolkit: which fields it has and how each behaves, what
@@ -65,7 +66,7 @@ inline constexpr std::array<FieldDefinition, 8> kFields = {{
     {PlanKind::Target,
      FieldRole::Amount,
      "txtMoney_g",
-     {"###,###,###,###,###", false, 10},
+     {kAmountPattern, false, 10},
      "最高23,275,000円まで入力できます。",
      "契約額"},
     {PlanKind::Target, FieldRole::Years, "txtYear_g", {"##", false, 2}, kPeriodTip, "期間 年"},
@@ -105,7 +106,7 @@ inline constexpr std::array<TabDefinition, 2> kTabDefinitions = {{
 constexpr const TabDefinition& tab(PlanKind kind) { return kTabDefinitions[tabIndex(kind)]; }
 
 // Every result is shown with this pattern.
-inline constexpr std::string_view kResultPattern = "###,###,###,###,###";
+inline constexpr std::string_view kResultPattern = kAmountPattern;
 
 // Execute on a tab: the plan it accepted, its figure (the maturity amount or the installment)
 // and the text its result label then shows; or the rule that refused the plan (the window then

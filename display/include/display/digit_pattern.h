@@ -19,6 +19,9 @@ std::string formatDigitPattern(std::string_view text, std::string_view pattern);
 // A negative value is written with a leading '-'.
 std::string formatDigitPattern(Money value, std::string_view pattern);
 
+// The pattern every whole-yen amount is shown with: up to fifteen digits, commas every three.
+inline constexpr std::string_view kAmountPattern = "###,###,###,###,###";
+
 // An amount written exactly, for figures that keep their decimals (the interest of a short plan
 // accrues in ten-thousandths of a yen): the whole part grouped by commas, then the decimals it
 // has, trailing zeros left out; zero is '0'. '161,636.4799', '15.5', '-2'.

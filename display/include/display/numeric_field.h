@@ -39,15 +39,15 @@ struct AcceptedPaste {
 // rewrites its text through formatDigitPattern after every change, with the caret at the end.
 class NumericField {
  public:
-  static constexpr int kBackspaceKey = 8;
-  static constexpr int kDeleteKey = 46;
+  // The keys the field acts on itself, before the toolkit's own handling.
+  enum class Key { Backspace, Delete, Other };
 
   NumericField(FieldPort& field, NumericFieldSpec spec) : field_(field), spec_(spec) {}
 
   // A character about to be inserted: returns it, or 0 to discard it.
   char32_t characterTyped(char32_t character) const;
   // A key pressed down, before the field acts on it.
-  void keyDown(int keyCode);
+  void keyDown(Key key);
   // After any change of the field's text: a field with a pattern reformats itself; one without
   // keeps its text, less any character that could not have been typed.
   void textChanged();

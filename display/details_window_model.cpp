@@ -1,0 +1,59 @@
+#include "display/details_window_model.h"
+
+#include <algorithm>
+
+#include "arithmetic/installment.h"
+
+namespace tavimo::details {
+namespace {
+
+constexpr std::array<Column, 4> kColumns = {Column::Month, Column::PaidIn, Column::Interest,
+                                            Column::Total};
+
+ScheduleRow rowOf(const AccrualRow& month) {
+  ScheduleRow row;
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    row.shown[i] = shownCell(month, kColumns[i]);
+    row.plain[i] = plainCell(month, kColumns[i]);
+    row.sortKey[i] = sortKey(month, kColumns[i]);
+  }
+  return row;
+}
+
+}  // namespace
+
+DetailsView detailsOf(const std::optional<ShownResult>& result, bool afterTaxTicked) {
+  DetailsView view;
+  if (!result) {
+    view.heading = kNoResultHeading;
+    return view;
+  }
+  const PlanKind kind = result->kind;
+  const PlanTerms& terms = *result->outcome;
+  view.hasResult = true;
+  view.heading = std::string(calculator::tab(kind).caption) + "の明細";
+  view.offersAfterTax = kind == PlanKind::Target;
+  view.afterTax = view.offersAfterTax && afterTaxTicked;
+
+  PlanBreakdown breakdown;
+  if (kind == PlanKind::FixedInstallment) {
+    breakdown = breakdownOf(kind, terms);
+  } else {
+    breakdown = targetBreakdownOf(
+        view.afterTax ? findRequiredInstallmentAfterTax(terms) : result->outcome.figure, terms);
+  }
+  view.figures = figuresOf(kind, terms, result->inputs.rateText, breakdown,
+                           view.afterTax ? TargetBasis::AfterTax : TargetBasis::Gross);
+  view.schedule = accrualScheduleOf(kind, terms, breakdown.installment);
+  view.rows.reserve(view.schedule.size());
+  for (const AccrualRow& month : view.schedule) view.rows.push_back(rowOf(month));
+  return view;
+}
+
+const Figure* figureCaptioned(const DetailsView& view, std::string_view caption) {
+  const auto found = std::find_if(view.figures.begin(), view.figures.end(),
+                                  [&](const Figure& figure) { return figure.caption == caption; });
+  return found == view.figures.end() ? nullptr : &*found;
+}
+
+}  // namespace tavimo::details

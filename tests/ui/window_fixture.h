@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QUrl>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "qt_printers.h"
+#include "support/counting_beeper.h"
+#include "ui/about/about_window.h"
+#include "ui/main/main_window.h"
+#include "ui/widgets/numeric_line_edit.h"
+#include "ui/widgets/refusal_balloon.h"
+#include "ui/widgets/tab_control.h"
+
+namespace tavimo::testing {
+
+// The main window, shown, with a beeper that counts and a browser that records what it opens.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DetailsWindow::Services services;
+    services.print = [this](QTextDocument& document, QWidget*) {
+      printed.push_back(document.toPlainText());
+      return printOutcome;
+    };
+    services.chooseSaveFile = [this](QWidget*, const QString&) { return saveTo; };
+    services.reportError = [this](QWidget*, const QString& message) { errors.push_back(message); };
+    window = std::make_unique<MainWindow>(MainWindowServices{beeper,
+                                                             [this](const QUrl& url) {
+                                                               opened.push_back(url);
+                                                               return browserStarts;
+                                                             },
+                                                             services});
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  template <typename T = QWidget>
+  T* child(const char* name) const {
+    T* found = window->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  // 0 for the fixed-installment tab, 1 for the target tab.
+  int tabOf(const QWidget* widget) const {
+    const QWidget* targetPage = window->findChild<QWidget*>(QStringLiteral("SSTab1_page1"));
+    return widget && targetPage->isAncestorOf(widget) ? 1 : 0;
+  }
+  void showTabOf(const char* name) { window->tabControl()->setCurrentIndex(tabOf(child(name))); }
+
+  NumericLineEdit* field(const char* name) const { return child<NumericLineEdit>(name); }
+  // A field's or a result label's text.
+  QString text(const char* name) const {
+    if (auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
+    return child<QLabel>(name)->text();
+  }
+  void type(const char* name, const QString& keys) {
+    showTabOf(name);
+    QTest::keyClicks(field(name), keys);
+  }
+  void click(const char* name) {
+    showTabOf(name);
+    QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
+  }
+  // Types a whole plan into a tab's four fields, by their object names.
+  void typePlan(std::array<const char*, 4> names, std::array<const char*, 4> texts) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      field(names[i])->clear();
+      type(names[i], QString::fromUtf8(texts[i]));
+    }
+  }
+
+  CountingBeeper beeper;
+  std::vector<QUrl> opened;
+  bool browserStarts = true;
+  // The details window's printer, save dialog and error messages.
+  std::vector<QString> printed;
+  PrintOutcome printOutcome = PrintOutcome::Printed;
+  QString saveTo;
+  std::vector<QString> errors;
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace tavimo::testing

@@ -1,0 +1,320 @@
+#include "ui/details/details_window.h"
+
+#include <QAbstractTableModel>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+#include "ui/widgets/accrual_chart.h"
+#include "ui/widgets/text.h"
+
+namespace tavimo {
+namespace {
+
+constexpr int kSortRole = Qt::UserRole;
+
+}  // namespace
+
+// The schedule as a table: a row a month, the exact figures shown with group commas and sorted
+// by their exact values.
+class ScheduleModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setRows(std::vector<details::ScheduleRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+  const details::ScheduleRow& row(int index) const {
+    return rows_.at(static_cast<std::size_t>(index));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(details::kColumnCaptions.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const details::ScheduleRow& month = row(index.row());
+    const auto column = static_cast<std::size_t>(index.column());
+    switch (role) {
+      case Qt::DisplayRole:
+        return QString::fromStdString(month.shown[column]);
+      case kSortRole:
+        return QVariant::fromValue<qint64>(month.sortKey[column]);
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+      default:
+        return {};
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+      return text(details::kColumnCaptions[static_cast<std::size_t>(section)]);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+ private:
+  std::vector<details::ScheduleRow> rows_;
+};
+
+DetailsWindow::Services DetailsWindow::desktopServices(DocumentPrinter print) {
+  Services services;
+  services.print = std::move(print);
+  services.chooseSaveFile = [](QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("CSVで保存"), suggested,
+                                        QStringLiteral("CSV (*.csv)"));
+  };
+  services.reportError = [](QWidget* parent, const QString& message) {
+    QMessageBox::warning(parent, QStringLiteral("明細"), message);
+  };
+  return services;
+}
+
+DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), services_(std::move(services)) {
+  setObjectName(QStringLiteral("Details"));
+  setWindowTitle(QStringLiteral("明細"));
+
+  heading_ = new QLabel(this);
+  heading_->setObjectName(QStringLiteral("heading"));
+  QFont headingFont = heading_->font();
+  headingFont.setBold(true);
+  heading_->setFont(headingFont);
+
+  afterTax_ = new QCheckBox(text(details::kAfterTaxChoice), this);
+  afterTax_->setObjectName(QStringLiteral("afterTax"));
+  connect(afterTax_, &QCheckBox::toggled, this, &DetailsWindow::refresh);
+
+  auto* figures = new QGroupBox(QStringLiteral("内訳"), this);
+  figureGrid_ = new QGridLayout(figures);
+  figureGrid_->setColumnStretch(2, 1);
+
+  chart_ = new AccrualChart(this);
+  chart_->setObjectName(QStringLiteral("chart"));
+  chart_->setAccessibleName(QStringLiteral("払込累計と利息累計のグラフ"));
+
+  model_ = new ScheduleModel(this);
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(model_);
+  sorted_->setSortRole(kSortRole);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("schedule"));
+  table_->setAccessibleName(QStringLiteral("月別の明細"));
+  table_->setModel(sorted_);
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(0, Qt::AscendingOrder);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The table's own Copy key would copy one cell as shown; the selection goes as a spreadsheet
+  // takes it instead.
+  table_->installEventFilter(this);
+
+  auto* views = new QTabWidget(this);
+  views->addTab(chart_, QStringLiteral("グラフ"));
+  views->addTab(table_, QStringLiteral("月別の明細"));
+
+  copy_ = new QPushButton(QStringLiteral("コピー"), this);
+  copy_->setObjectName(QStringLiteral("copy"));
+  copy_->setToolTip(QStringLiteral("選んだ行を、表計算に貼り付けられる形でコピーします。"));
+  save_ = new QPushButton(QStringLiteral("CSVで保存…"), this);
+  save_->setObjectName(QStringLiteral("save"));
+  print_ = new QPushButton(QStringLiteral("印刷…"), this);
+  print_->setObjectName(QStringLiteral("print"));
+  auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+  connect(copy_, &QPushButton::clicked, this, &DetailsWindow::copySelection);
+  connect(save_, &QPushButton::clicked, this, &DetailsWindow::saveAs);
+  connect(print_, &QPushButton::clicked, this, &DetailsWindow::print);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { copy_->setEnabled(table_->selectionModel()->hasSelection()); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(copy_);
+  buttons->addWidget(save_);
+  buttons->addWidget(print_);
+  buttons->addStretch();
+  buttons->addWidget(close);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading_);
+  layout->addWidget(afterTax_);
+  layout->addWidget(figures);
+  layout->addWidget(views, 1);
+  layout->addLayout(buttons);
+
+  showResult(std::nullopt);
+}
+
+DetailsWindow::~DetailsWindow() = default;
+
+void DetailsWindow::showResult(const std::optional<details::ShownResult>& result) {
+  result_ = result;
+  refresh();
+}
+
+void DetailsWindow::refresh() {
+  view_ = details::detailsOf(result_, afterTax_->isChecked());
+  afterTax_->setVisible(view_.offersAfterTax);
+  heading_->setText(text(view_.heading));
+
+  for (QLabel* label : figureLabels_) delete label;
+  figureLabels_.clear();
+  for (std::size_t i = 0; i < view_.figures.size(); ++i) {
+    auto* caption = new QLabel(text(view_.figures[i].caption));
+    auto* value = new QLabel(text(view_.figures[i].value));
+    value->setObjectName(QStringLiteral("figure%1").arg(i));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A screen reader reads the figure with its caption.
+    value->setAccessibleDescription(caption->text());
+    caption->setBuddy(value);
+    figureGrid_->addWidget(caption, static_cast<int>(i), 0);
+    figureGrid_->addWidget(value, static_cast<int>(i), 1);
+    figureLabels_.push_back(caption);
+    figureLabels_.push_back(value);
+  }
+
+  std::vector<AccrualChart::Month> months;
+  months.reserve(view_.schedule.size());
+  for (const AccrualRow& row : view_.schedule) months.push_back({row.paidIn, row.interest});
+  chart_->setMonths(std::move(months));
+  model_->setRows(view_.rows);
+  copy_->setEnabled(false);
+  save_->setEnabled(view_.hasResult);
+  print_->setEnabled(view_.hasResult);
+}
+
+QString DetailsWindow::selectedCells() const {
+  // Rows in the order the table shows them, cells left to right.
+  std::map<int, std::map<int, std::string>> cells;
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
+    const QModelIndex source = sorted_->mapToSource(index);
+    cells[index.row()][index.column()] =
+        model_->row(source.row()).plain[static_cast<std::size_t>(source.column())];
+  }
+  std::vector<std::vector<std::string>> lines;
+  for (auto& [row, columns] : cells) {
+    std::vector<std::string> line;
+    for (auto& [column, cell] : columns) line.push_back(std::move(cell));
+    lines.push_back(std::move(line));
+  }
+  return QString::fromStdString(details::tabSeparated(lines));
+}
+
+bool DetailsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (event->type() == QEvent::KeyPress) copySelection();
+    event->accept();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DetailsWindow::copySelection() {
+  const QString cells = selectedCells();
+  if (!cells.isEmpty()) QGuiApplication::clipboard()->setText(cells);
+}
+
+bool DetailsWindow::saveSchedule(const QString& path, QString* error) const {
+  // QSaveFile writes beside the target and renames only once everything is written, so a file
+  // that cannot be written leaves nothing half-written behind.
+  QSaveFile file(path);
+  const std::string csv = details::csvOf(view_.schedule);
+  const bool saved =
+      file.open(QIODevice::WriteOnly) &&
+      file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
+      file.commit();
+  if (!saved && error) *error = file.errorString();
+  return saved;
+}
+
+void DetailsWindow::saveAs() {
+  if (!view_.hasResult) return;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString suggested =
+      QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("明細.csv"));
+  const QString path = services_.chooseSaveFile(this, suggested);
+  if (path.isEmpty()) return;
+  QString error;
+  if (!saveSchedule(path, &error)) {
+    services_.reportError(this, QStringLiteral("%1 に保存できませんでした。\n%2")
+                                    .arg(QDir::toNativeSeparators(path), error));
+  }
+}
+
+void DetailsWindow::fillDocument(QTextDocument& document) const {
+  document.setMetaInformation(QTextDocument::DocumentTitle, heading_->text());
+  QString html =
+      QStringLiteral("<h2>%1</h2><table cellpadding='2'>").arg(heading_->text().toHtmlEscaped());
+  for (const details::Figure& figure : view_.figures) {
+    html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>")
+                .arg(QString::fromStdString(figure.caption).toHtmlEscaped(),
+                     QString::fromStdString(figure.value).toHtmlEscaped());
+  }
+  html += QStringLiteral("</table><p><img src='tavimo:chart' width='600' height='300'></p>");
+  html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3'><tr>");
+  for (std::string_view caption : details::kColumnCaptions) {
+    html += QStringLiteral("<th>%1</th>").arg(text(caption));
+  }
+  html += QStringLiteral("</tr>");
+  for (const details::ScheduleRow& row : view_.rows) {
+    html += QStringLiteral("<tr>");
+    for (const std::string& cell : row.shown) {
+      html += QStringLiteral("<td align='right'>%1</td>").arg(text(cell));
+    }
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table>");
+  document.setHtml(html);
+  // After the text: setting it clears the document's resources.
+  document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tavimo:chart")),
+                       chart_->render(QSize(600, 300), 2.0));
+}
+
+void DetailsWindow::print() {
+  if (!view_.hasResult) return;
+  QTextDocument document;
+  fillDocument(document);
+  switch (services_.print(document, this)) {
+    case PrintOutcome::Printed:
+    case PrintOutcome::Cancelled:
+      break;
+    case PrintOutcome::Failed:
+      services_.reportError(this, QStringLiteral("印刷できませんでした。"));
+      break;
+    case PrintOutcome::Unavailable:
+      services_.reportError(this, QStringLiteral("印刷の機能を読み込めませんでした。"));
+      break;
+  }
+}
+
+}  // namespace tavimo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "display/details_window_model.h"
+#include "platform/printing.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QTextDocument;
+
+namespace tavimo {
+
+class AccrualChart;
+class ScheduleModel;
+
+// The details of the result a tab of the main window shows: what the figure is made of
+// (principal, interest, tax and the money in hand), month by month as a chart and a table, with
+// the table copied, saved as CSV or printed. One per main window; not modal.
+class DetailsWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // What the window needs from the desktop, replaceable for tests.
+  struct Services {
+    DocumentPrinter print;
+    // The file to save to, or an empty text when the user cancels.
+    std::function<QString(QWidget* parent, const QString& suggested)> chooseSaveFile;
+    std::function<void(QWidget* parent, const QString& message)> reportError;
+  };
+  static Services desktopServices(DocumentPrinter print);
+
+  DetailsWindow(Services services, QWidget* mainWindow);
+  ~DetailsWindow() override;
+
+  // Shows `result`, or says there is none yet.
+  void showResult(const std::optional<details::ShownResult>& result);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The schedule as shown, for copying: the selected cells in the table's order.
+  QString selectedCells() const;
+  // Writes the whole schedule as CSV to `path`, whole or not at all; false with `error` set
+  // when it could not be written.
+  bool saveSchedule(const QString& path, QString* error) const;
+  // The printable document: the figures, the chart and the schedule.
+  void fillDocument(QTextDocument& document) const;
+  void refresh();
+  void copySelection();
+  void saveAs();
+  void print();
+
+  Services services_;
+  std::optional<details::ShownResult> result_;
+  details::DetailsView view_;
+
+  QLabel* heading_;
+  QCheckBox* afterTax_;
+  QGridLayout* figureGrid_;
+  std::vector<QLabel*> figureLabels_;
+  AccrualChart* chart_;
+  ScheduleModel* model_;
+  QSortFilterProxyModel* sorted_;
+  QTableView* table_;
+  QPushButton* copy_;
+  QPushButton* save_;
+  QPushButton* print_;
+};
+
+}  // namespace tavimo

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <optional>
+
+#include "arithmetic/plan.h"
+#include "display/details_window_model.h"
+#include "platform/url_opener.h"
+#include "ui/details/details_window.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tavimo {
+
+class AboutWindow;
+class Beeper;
+class NumericLineEdit;
+class RefusalBalloon;
+class TabControl;
+
+// What the calculator takes from the desktop: built in main, and by the tests with stand-ins.
+struct MainWindowServices {
+  Beeper& beeper;
+  UrlOpener openUrl;
+  DetailsWindow::Services details;
+};
+
+// The calculator window: two tabs, one per calculation, each with four entry fields, a result
+// label and Execute, Clear and Quit buttons; a menu bar with the about window's item. Built from
+// the toolkit-free model (display/calculator_window_model.h) and a layout table; this class only
+// builds and wires the widgets.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  TabControl* tabControl() const { return tabControl_; }
+  // The details window, once it has been opened.
+  DetailsWindow* detailsWindow() const { return details_; }
+  RefusalBalloon* refusalBalloon() const { return balloon_; }
+
+ protected:
+  bool focusNextPrevChild(bool next) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The widgets of one tab, by what they are.
+  struct TabWidgets {
+    PlanKind kind = PlanKind::FixedInstallment;
+    std::array<NumericLineEdit*, 4> fields{};  // amount, years, months, rate
+    QLabel* result = nullptr;
+    QPushButton* execute = nullptr;
+    QPushButton* clear = nullptr;
+    QPushButton* quit = nullptr;
+    QWidget* periodGroup = nullptr;
+    std::array<QWidget*, 2> separator{};  // the lines drawn over the tab strip
+  };
+
+  void build();
+  TabWidgets buildTab(PlanKind kind, QWidget* page);
+  // The one place that decides which tab is in front and where the focus is: brings `tab` to the
+  // front with `field` (one of the eight) focused, or with the focus the model picks.
+  void showTab(std::size_t tab, std::optional<std::size_t> field, Qt::FocusReason reason);
+  std::optional<std::size_t> focusedField() const;
+  PlanInputs inputsOf(const TabWidgets& tab) const;
+  void execute(const TabWidgets& tab);
+  void clear(const TabWidgets& tab);
+  void openAbout();
+  void openDetails();
+  // Brings the details menu item and window in step with the current tab's result.
+  void followCurrentResult();
+
+  MainWindowServices services_;
+  TabControl* tabControl_ = nullptr;
+  std::array<TabWidgets, 2> pages_{};
+  std::array<NumericLineEdit*, 8> fields_{};  // in the order of the model's field table
+  QPointer<AboutWindow> about_;
+  QPointer<DetailsWindow> details_;
+  QAction* detailsAction_ = nullptr;
+  RefusalBalloon* balloon_ = nullptr;
+  // The result each tab shows, with the inputs it was reckoned from.
+  std::array<std::optional<details::ShownResult>, 2> shown_{};
+};
+
+}  // namespace tavimo

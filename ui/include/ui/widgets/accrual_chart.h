@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "arithmetic/money.h"
+
+namespace tavimo {
+
+// Month by month, the money paid in so far and the interest accrued so far, as stacked bars on
+// a yen axis, with the maturity figure at the last bar.
+class AccrualChart : public QWidget {
+ public:
+  struct Month {
+    Money paid;
+    Money interest;
+  };
+
+  explicit AccrualChart(QWidget* parent = nullptr);
+
+  void setMonths(std::vector<Month> months);
+
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+  // The chart drawn into `size` logical pixels, for printing.
+  QImage render(QSize size, qreal devicePixelRatio) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void draw(QPainter& painter, QRect area) const;
+
+  std::vector<Month> months_;
+};
+
+}  // namespace tavimo
