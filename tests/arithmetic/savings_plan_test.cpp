@@ -162,7 +162,7 @@ TEST(SavingsPlanFigures, WithoutABonusAreTheFixedTabsMaturityAmount) {
   std::uniform_int_distribution<int> anyBits(0, 0xFFF);
   std::uniform_int_distribution<std::int32_t> anyMonth(1, 12);
   for (int months = 12; months <= 84; ++months) {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1'000; ++i) {
       const std::string monthly = std::to_string(anyMonthly(random));
       const std::string rate = i == 0 ? "50" : i == 1 ? "0" : testing::randomRateText(random);
       const auto bonusMonths = BonusMonths::fromBits(static_cast<std::uint16_t>(anyBits(random)));

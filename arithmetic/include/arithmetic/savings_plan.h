@@ -150,8 +150,6 @@ struct PlanFigures {
   Money netReceived;    // maturity − both taxes
   std::int32_t bonusPayments = 0;  // installments paid in a bonus month (none without a bonus)
   CalendarMonth maturityMonth;     // start plus monthCount months
-
-  friend bool operator==(const PlanFigures&, const PlanFigures&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const PlanFigures& figures);
