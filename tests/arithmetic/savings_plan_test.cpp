@@ -130,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "1,800,000"_yen, "1,000,000"_yen, "2,800,000"_yen, "2,972,708"_yen,
                    "2,972,708"_yen, "172,708"_yen, "26,450"_yen, "8,635"_yen, "2,937,623"_yen, 10,
                    CalendarMonth(2032, 1)},
+        // Exactly 36 months from 2027-01: t = 666, 12,345 × 666 = 8,221,770; six bonuses earning
+        // 31 + 25 + 19 + 13 + 7 + 1 = 96 months, S = 4,800,000; x = 13,021,770 × 0.033 / 12 =
+        // 35,809.8675, cut to 35,809. Paid in 444,420 + 300,000 = 744,420; maturity 780,229;
+        // 5,484.15… → 5,484 and 1,790.45 → 1,790; net 772,955.
+        FiguresRow{"ThirtySixMonthsCutsToWholeYen",
+                   planOf("12,345", "50,000", kJuneAndDecember, 2027, 1, "36", "3.3"),
+                   "444,420"_yen, "300,000"_yen, "744,420"_yen, "780,229"_yen, "780,229"_yen,
+                   "35,809"_yen, "5,484"_yen, "1,790"_yen, "772,955"_yen, 6,
+                   CalendarMonth(2030, 1)},
         // From 2027-06 for 25 months the first and the last installment (2029-06) are bonus
         // ones: j = 1, 7, 13, 19, 25 earn 25 + 19 + 13 + 7 + 1 = 65 months, S = 6,500,000.
         // t = 325, a × t = 6,500,000; x = 13,000,000 × 0.03 / 12 = 32,500. Paid in
@@ -153,6 +162,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "12"_yen, "12,000"_yen, "12,012"_yen, "12,337.325"_yen, "12,337"_yen, "325"_yen,
                    "49"_yen, "16"_yen, "12,272"_yen, 12, CalendarMonth(2028, 12)}),
     testing::RowName());
+
+// Where the exact interest is a whole number of yen, the doubles of x = (a × t) × m + S × m may
+// land a hair below it and the cut from 36 months on takes a yen off; the order of the steps
+// decides, so these two pin it (either other order, (a × t + S) × m, fails one of them).
+TEST(SavingsPlanFigures, FollowTheOrderOfTheDoubleSteps) {
+  // 64,500 × 1,128 = 72,756,000; June and December are 7 installments of 47 earning 168
+  // months, S = 156,240,000; exactly 228,996,000 × 0.007 / 12 = 133,581. m = 0.007 / 12 lies
+  // below its decimal, so (a × t) × m = 42,440.99999999999 and S × m = 91,139.99999999999 add
+  // up to 133,580.99999999997, cut to 133,580: 9,541,500 + 133,580.
+  EXPECT_EQ(planFiguresOf(planOf("64,500", "930,000", kJuneAndDecember, 2027, 1, "47", "0.7"))
+                .exactMaturity,
+            "9,675,080"_yen);
+  // 58,400 × 1,770 = 103,368,000; 9 bonus installments of 59 earning 270 months, S =
+  // 191,700,000; exactly 295,068,000 × 0.041 / 12 = 1,008,149. (a × t) × m = 353,173.99999999994
+  // and S × m = 654,975 add up to 1,008,149 once rounded to a double: 9,835,600 + 1,008,149.
+  EXPECT_EQ(planFiguresOf(planOf("58,400", "710,000", kJuneAndDecember, 2027, 1, "59", "4.1"))
+                .exactMaturity,
+            "10,843,749"_yen);
+}
 
 // The plan without a bonus is the fixed-installment tab's, bit for bit: every month count, any
 // monthly amount and rate text, with and without bonus months chosen.
