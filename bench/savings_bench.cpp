@@ -48,51 +48,40 @@ const Case kMonthsCases[] = {
     {moneyFromInteger(84), kOneYen, Basis::Gross},  // reached at 84 months exactly
 };
 
-void monthlyForTargetWorstCase(benchmark::State& state) {
-  const Case& c = kMonthlyCases[state.range(0)];
-  if (monthlyForTarget(c.target, c.plan, c.basis) !=
-      testing::countMonthlyForTarget(c.target, c.plan, c.basis)) {
+// The fast search in case `state.range(0)` of `cases`, once checked against the count.
+template <auto& cases, auto search, auto count>
+void searchWorstCase(benchmark::State& state) {
+  const Case& c = cases[state.range(0)];
+  if (search(c.target, c.plan, c.basis) != count(c.target, c.plan, c.basis)) {
     state.SkipWithError("the search disagrees with its count");
     return;
   }
   SavingsPlan plan = c.plan;
   for (auto _ : state) {
     benchmark::DoNotOptimize(plan);
-    benchmark::DoNotOptimize(monthlyForTarget(c.target, plan, c.basis));
+    benchmark::DoNotOptimize(search(c.target, plan, c.basis));
   }
 }
-BENCHMARK(monthlyForTargetWorstCase)->DenseRange(0, 2);
 
-void countingMonthlyWorstCase(benchmark::State& state) {
-  const Case& c = kMonthlyCases[state.range(0)];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(testing::countMonthlyForTarget(c.target, c.plan, c.basis));
-  }
+template <auto& cases, auto count>
+void countWorstCase(benchmark::State& state) {
+  const Case& c = cases[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(count(c.target, c.plan, c.basis));
 }
-BENCHMARK(countingMonthlyWorstCase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void monthsForTargetWorstCase(benchmark::State& state) {
-  const Case& c = kMonthsCases[state.range(0)];
-  if (monthsForTarget(c.target, c.plan, c.basis) !=
-      testing::countMonthsForTarget(c.target, c.plan, c.basis)) {
-    state.SkipWithError("the search disagrees with its count");
-    return;
-  }
-  SavingsPlan plan = c.plan;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(plan);
-    benchmark::DoNotOptimize(monthsForTarget(c.target, plan, c.basis));
-  }
-}
-BENCHMARK(monthsForTargetWorstCase)->DenseRange(0, 2);
-
-void countingMonthsWorstCase(benchmark::State& state) {
-  const Case& c = kMonthsCases[state.range(0)];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(testing::countMonthsForTarget(c.target, c.plan, c.basis));
-  }
-}
-BENCHMARK(countingMonthsWorstCase)->DenseRange(0, 2);
+BENCHMARK(searchWorstCase<kMonthlyCases, monthlyForTarget, testing::countMonthlyForTarget>)
+    ->Name("monthlyForTargetWorstCase")
+    ->DenseRange(0, 2);
+BENCHMARK(countWorstCase<kMonthlyCases, testing::countMonthlyForTarget>)
+    ->Name("countingMonthlyWorstCase")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(searchWorstCase<kMonthsCases, monthsForTarget, testing::countMonthsForTarget>)
+    ->Name("monthsForTargetWorstCase")
+    ->DenseRange(0, 2);
+BENCHMARK(countWorstCase<kMonthsCases, testing::countMonthsForTarget>)
+    ->Name("countingMonthsWorstCase")
+    ->DenseRange(0, 2);
 
 void planFiguresOfLongestPlan(benchmark::State& state) {
   SavingsPlan plan = kEveryMonth;

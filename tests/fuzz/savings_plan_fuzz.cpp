@@ -496,18 +496,6 @@ void periodTexts(FuzzedDataProvider& in, SavingsPlanInputs& texts) {
   }
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out(1);
-  for (const char c : text) {
-    if (c == '\n') {
-      out.emplace_back();
-    } else {
-      out.back().push_back(c);
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -520,7 +508,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An input whose last byte is a newline (every seed) holds, a line each: monthly, bonus, the
     // bonus months as a number (bit k − 1 for month k), start year, start month, years, months,
     // rate, target, and "after tax" or anything else for gross.
-    std::vector<std::string> texts = lines(in.ConsumeRemainingBytesAsString());
+    std::vector<std::string> texts = fuzz::lines(in.ConsumeRemainingBytesAsString());
     texts.resize(10);
     std::uint16_t bits = 0;
     for (const char c : texts[2]) {
