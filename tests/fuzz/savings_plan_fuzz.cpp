@@ -247,10 +247,10 @@ void checkPlan(const SavingsPlan& plan, const Terms& terms, FuzzedDataProvider& 
                   row.bonusPaid == (upTo.bonusPayments > before.bonusPayments),
               "a row of the schedule is not the plan cut short there",
               [&] { return where + ", row " + std::to_string(j); });
-  fuzz::check(row.month == CalendarMonth(
-                               before.maturityYear == 0 ? terms.startYear : before.maturityYear,
-                               before.maturityMonth == 0 ? terms.startMonth : before.maturityMonth),
-              "a row's calendar month is wrong",
+  // Installment j is paid in the month the plan of j − 1 installments matures in.
+  const CalendarMonth paidIn = j > 1 ? CalendarMonth(before.maturityYear, before.maturityMonth)
+                                     : CalendarMonth(terms.startYear, terms.startMonth);
+  fuzz::check(row.month == paidIn, "a row's calendar month is wrong",
               [&] { return where + ", row " + std::to_string(j); });
 }
 
