@@ -1,14 +1,17 @@
 // Uses every name of the libraries' public API as an outside driver would.
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "arithmetic/breakdown.h"
 #include "arithmetic/installment.h"
 #include "arithmetic/maturity.h"
 #include "arithmetic/money.h"
 #include "arithmetic/plan.h"
+#include "arithmetic/savings_plan.h"
 #include "arithmetic/withholding_tax.h"
 #include "display/calculator_window_model.h"
 #include "display/digit_pattern.h"
@@ -43,20 +46,19 @@ int main() {
   const auto refused = calc::execute(PlanKind::FixedInstallment, {"", "1", "", "1"});
   const PlanCheckOutcome why = checkPlanInputsWithReason({"", "1", "", "1"}, PlanKind::Target);
   const auto& money = calc::field(PlanKind::FixedInstallment, calc::FieldRole::Amount);
-  const bool rules = shown && shown.shown == "82,885" && !refused && !why &&
-                     why.refusal() == PlanRefusal::AmountEmpty &&
-                     refused.refusal() == PlanRefusal::AmountEmpty &&
-                     !calc::explain(PlanKind::Target, *refused.refusal()).message.empty() &&
-                     shown->monthCount == moneyFromInteger(12) &&
-                     shown.figure == moneyFromInteger(82'885) &&
-                     std::optional<PlanTerms>(fixedTerms).has_value() &&
-                     money.objectName == "txtMoney" &&
-                     calc::clearBeeps({}, "") && !calc::clearBeeps({}, "1");
+  const bool rules =
+      shown && shown.shown == "82,885" && !refused && !why &&
+      why.refusal() == PlanRefusal::AmountEmpty && refused.refusal() == PlanRefusal::AmountEmpty &&
+      !calc::explain(PlanKind::Target, *refused.refusal()).message.empty() &&
+      shown->monthCount == moneyFromInteger(12) && shown.figure == moneyFromInteger(82'885) &&
+      std::optional<PlanTerms>(fixedTerms).has_value() && money.objectName == "txtMoney" &&
+      calc::clearBeeps({}, "") && !calc::clearBeeps({}, "1");
 
   // What a result is made of.
   const PlanBreakdown made = breakdownOf(PlanKind::FixedInstallment, *fixedTerms);
   const WithholdingTax tax = withholdingTaxOn(made.interest);
-  const auto schedule = accrualScheduleOf(PlanKind::FixedInstallment, *fixedTerms, made.installment);
+  const auto schedule =
+      accrualScheduleOf(PlanKind::FixedInstallment, *fixedTerms, made.installment);
   const Money afterTax = findRequiredInstallmentAfterTax(*targetTerms);
   const bool details =
       made.maturity == moneyFromInteger(120'650) && tax.total() == made.tax.total() &&
@@ -69,7 +71,52 @@ int main() {
       details::figuresOf(PlanKind::FixedInstallment, *fixedTerms, "1", made,
                          details::TargetBasis::Gross)
               .size() == 9;
-  return maturity == "120,650" && installment == "82,885" && typed == "12,345" && rules && details
+
+  // The savings planner.
+  const SavingsPlanInputs planned{"30,000", "100,000", kJuneAndDecember, "2027", "1", "5",
+                                  "",       "2.5"};
+  const SavingsPlanCheck savings = checkSavingsPlanInputs(planned);
+  const SavingsTargetCheck goal = checkSavingsTarget("3,000,000");
+  if (!savings || !goal) return 1;
+  const PlanFigures figures = planFiguresOf(*savings);
+  const std::vector<SavingsScheduleRow> rows = savingsScheduleOf(*savings);
+  const Money monthly = monthlyForTarget(*goal, *savings, Basis::AfterTax);
+  const std::optional<std::int32_t> months = monthsForTarget(*goal, *savings, Basis::Gross);
+  const SavingsPlanCheck refusedPlan = checkSavingsPlanInputs({"1", "1", {}, "", "", "", "", ""});
+  const BonusMonths chosen = BonusMonths{6}.with(12).without(6);
+  std::ostringstream printed;
+  printed << *savings << figures << rows.front() << Basis::Gross << chosen
+          << *refusedPlan.refusal();
+  const SavingsPlan& plan = *savings;
+  const bool planner =
+      figures.maturity == moneyFromInteger(2'972'708) &&
+      figures.monthlyPaidIn + figures.bonusPaidIn == figures.paidIn &&
+      figures.interest == figures.maturity - figures.paidIn &&
+      figures.netReceived == figures.maturity - figures.tax.total() &&
+      figures.exactMaturity == rows.back().total && figures.bonusPayments == 10 &&
+      figures.maturityMonth == CalendarMonth(2032, 1) && figures.maturityMonth.year() == 2032 &&
+      figures.maturityMonth.month() == 1 && plan.start.plus(60) == figures.maturityMonth &&
+      plan.start < figures.maturityMonth && plan.monthly == moneyFromInteger(30'000) &&
+      plan.bonus == moneyFromInteger(100'000) && plan.bonusMonths == kJuneAndDecember &&
+      plan.monthCount == 60 && plan.annualRate == 0.025 && rows.size() == 60 && rows[5].bonusPaid &&
+      rows[5].installment == 6 && rows[5].month == CalendarMonth(2027, 6) &&
+      rows[5].paidThisMonth == moneyFromInteger(130'000) &&
+      rows[5].total == rows[5].paidIn + rows[5].interest && monthly == moneyFromInteger(30'990) &&
+      months == 61 && reachedAmount(figures, Basis::Gross) == figures.exactMaturity &&
+      refusedPlan.refusal() == SavingsPlanRefusal::BonusWithoutMonths &&
+      nameOf(SavingsPlanRefusal::BonusWithoutMonths) == "BonusWithoutMonths" &&
+      chosen.contains(12) && !chosen.empty() && chosen.bits() == 0x800 &&
+      BonusMonths::fromBits(0x820) == kJuneAndDecember &&
+      kSavingsMonthlyLimit == moneyFromInteger(100'000) &&
+      kSavingsBonusLimit == moneyFromInteger(1'000'000) &&
+      kSavingsTargetLimit == moneyFromInteger(100'000'000) &&
+      kEarliestStartYear < kLatestStartYear && kSavingsFewestMonths == 12 &&
+      kSavingsMostMonths == 84 && monthSumOf(moneyFromInteger(12)) == 78.0 &&
+      monthlyRateOf(0.12) == 0.01 &&
+      interestKept(1.5, kWholeYenInterestFrom) == moneyFromInteger(1) && !printed.str().empty();
+
+  return maturity == "120,650" && installment == "82,885" && typed == "12,345" && rules &&
+                 details && planner
              ? 0
              : 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavimo::fuzz {
 
@@ -54,6 +55,19 @@ inline bool isCleanNumber(std::string_view shown, bool grouped) {
     if (commaHere ? c != ',' : (c < '0' || c > '9')) return false;
   }
   return true;
+}
+
+// The lines of a text, split at each newline; a text without one is a single line.
+inline std::vector<std::string> lines(std::string_view text) {
+  std::vector<std::string> out(1);
+  for (const char c : text) {
+    if (c == '\n') {
+      out.emplace_back();
+    } else {
+      out.back().push_back(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace tavimo::fuzz

@@ -359,18 +359,6 @@ std::string looseText(FuzzedDataProvider& in) {
   return text;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out(1);
-  for (const char c : text) {
-    if (c == '\n') {
-      out.emplace_back();
-    } else {
-      out.back().push_back(c);
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -382,7 +370,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode % 4 == '\n' % 4) {
     // An input whose last byte is a newline (every seed) holds the tab ("target" or "fixed")
     // and the four texts, a line each.
-    std::vector<std::string> texts = lines(in.ConsumeRemainingBytesAsString());
+    std::vector<std::string> texts = fuzz::lines(in.ConsumeRemainingBytesAsString());
     texts.resize(5);
     if (texts[0].starts_with('t')) kind = PlanKind::Target;
     inputs = {texts[1], texts[2], texts[3], texts[4]};

@@ -1,0 +1,104 @@
+// The savings planner's searches in their worst cases, against the plain counts they replace,
+// and its figures and schedule for the longest plan. Each search is first checked against its
+// count; a disagreement stops that benchmark with an error.
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "arithmetic/savings_plan.h"
+#include "support/savings_counting.h"
+
+namespace {
+
+using namespace tavimo;
+
+SavingsPlan accepted(const SavingsPlanInputs& inputs) {
+  const auto plan = checkSavingsPlanInputs(inputs);
+  if (!plan) throw std::logic_error("benchmark plan refused");
+  return *plan;
+}
+
+// The largest monthly amount: the largest target over 12 months at 0 % with no bonus, 8,333,334
+// yen a month, which the count reaches one yen at a time.
+const SavingsPlan kLargestMonthly = accepted({"1", "", {}, "2027", "1", "", "12", "0"});
+// Where the taxes and the bonus weigh most on the search: 1,000,000 more each June and December
+// for 84 months at 50 %.
+const SavingsPlan kHeavyBonus =
+    accepted({"1", "1,000,000", kJuneAndDecember, "2027", "1", "7", "", "50"});
+// The longest plan to reckon: a bonus every month for 84 months.
+const SavingsPlan kEveryMonth =
+    accepted({"100,000", "1,000,000", BonusMonths::fromBits(0xFFF), "2027", "1", "7", "", "50"});
+// One yen a month that 84 months cannot bring to the target: the count tries every month count.
+const SavingsPlan kOneYen = accepted({"1", "", {}, "2027", "1", "", "12", "0"});
+
+struct Case {
+  Money target;
+  const SavingsPlan& plan;
+  Basis basis;
+};
+
+const Case kMonthlyCases[] = {
+    {kSavingsTargetLimit, kLargestMonthly, Basis::Gross},
+    {kSavingsTargetLimit, kLargestMonthly, Basis::AfterTax},
+    {kSavingsTargetLimit, kHeavyBonus, Basis::AfterTax},
+};
+const Case kMonthsCases[] = {
+    {kSavingsTargetLimit, kOneYen, Basis::Gross},
+    {kSavingsTargetLimit, kOneYen, Basis::AfterTax},
+    {moneyFromInteger(84), kOneYen, Basis::Gross},  // reached at 84 months exactly
+};
+
+// The fast search in case `state.range(0)` of `cases`, once checked against the count.
+template <auto& cases, auto search, auto count>
+void searchWorstCase(benchmark::State& state) {
+  const Case& c = cases[state.range(0)];
+  if (search(c.target, c.plan, c.basis) != count(c.target, c.plan, c.basis)) {
+    state.SkipWithError("the search disagrees with its count");
+    return;
+  }
+  SavingsPlan plan = c.plan;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plan);
+    benchmark::DoNotOptimize(search(c.target, plan, c.basis));
+  }
+}
+
+template <auto& cases, auto count>
+void countWorstCase(benchmark::State& state) {
+  const Case& c = cases[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(count(c.target, c.plan, c.basis));
+}
+
+BENCHMARK(searchWorstCase<kMonthlyCases, monthlyForTarget, testing::countMonthlyForTarget>)
+    ->Name("monthlyForTargetWorstCase")
+    ->DenseRange(0, 2);
+BENCHMARK(countWorstCase<kMonthlyCases, testing::countMonthlyForTarget>)
+    ->Name("countingMonthlyWorstCase")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(searchWorstCase<kMonthsCases, monthsForTarget, testing::countMonthsForTarget>)
+    ->Name("monthsForTargetWorstCase")
+    ->DenseRange(0, 2);
+BENCHMARK(countWorstCase<kMonthsCases, testing::countMonthsForTarget>)
+    ->Name("countingMonthsWorstCase")
+    ->DenseRange(0, 2);
+
+void planFiguresOfLongestPlan(benchmark::State& state) {
+  SavingsPlan plan = kEveryMonth;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plan);
+    benchmark::DoNotOptimize(planFiguresOf(plan));
+  }
+}
+BENCHMARK(planFiguresOfLongestPlan);
+
+void savingsScheduleOfLongestPlan(benchmark::State& state) {
+  SavingsPlan plan = kEveryMonth;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plan);
+    benchmark::DoNotOptimize(savingsScheduleOf(plan));
+  }
+}
+BENCHMARK(savingsScheduleOfLongestPlan);
+
+}  // namespace
