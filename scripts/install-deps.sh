@@ -25,7 +25,7 @@ packages=(
   # fuzzing and the sanitizer build
   clang libclang-rt-14-dev
   # the desktop files, the .deb and its checks
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()

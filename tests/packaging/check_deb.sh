@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the .deb from the build tree, checks what it holds and declares, validates its desktop
-# files, and starts the unpacked program on a desktop of its own until its window shows.
+# Builds the .deb from the build tree, checks what it holds and declares, holds it to Debian's
+# conventions with lintian (any error or warning fails), validates its desktop files, and starts
+# the unpacked program on a desktop of its own until its window shows.
 #   check_deb.sh BUILD_DIR APP_ID PYTHON
 set -euo pipefail
 build=$1
@@ -19,10 +20,25 @@ for needed in libqt6widgets6 fonts-ipafont-gothic sound-theme-freedesktop qt6-qp
   grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
 
+# Lintian's tags are E: (error), W: (warning), I: (information), P: (pedantic), X:
+# (experimental), N: (notes); the package must have no E: or W:.
+lintian --fail-on none --tag-display-limit 0 "$deb" >"$scratch/lintian.txt" 2>&1 ||
+  { cat "$scratch/lintian.txt"; echo "lintian could not check the package"; exit 1; }
+if grep -q '^[EW]: ' "$scratch/lintian.txt"; then
+  echo "lintian finds the package breaking Debian's conventions:"
+  grep '^[EW]: ' "$scratch/lintian.txt"
+  exit 1
+fi
+echo "lintian: no errors or warnings"
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for file in usr/bin/tavimo \
-            usr/lib/tavimo/libtavimo_print.so \
+            "usr/lib/$multiarch/tavimo/libtavimo_print.so" \
+            usr/share/man/man1/tavimo.1.gz \
+            usr/share/doc/tavimo/copyright \
+            usr/share/doc/tavimo/changelog.gz \
             usr/share/applications/$id.desktop \
             usr/share/metainfo/$id.metainfo.xml \
             usr/share/icons/hicolor/32x32/apps/$id.png \
