@@ -4,7 +4,7 @@ tab's first field, unless it already was in that tab), so typed digits appear wh
 looks. Each case starts the program afresh and clicks with the real mouse."""
 import sys
 
-from desktop import FIELDS, RING, TAB_CAPTIONS, label, main
+from tavimo import FIELDS, RING, TAB_CAPTIONS, label, main
 
 
 def click_from_start(tab):
