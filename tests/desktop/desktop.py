@@ -427,6 +427,25 @@ class Desktop:
         blue, green, red = image.data[0], image.data[1], image.data[2]
         return red, green, blue
 
+    def window_pixel(self, window, x, y):
+        """The colour of root point (x, y) as the window itself holds it: under a compositor,
+        what the program drew, whether or not the compositor has shown it yet."""
+        from Xlib import X
+        wx, wy = self.root_position(window)
+        image = window.get_image(x - wx, y - wy, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+        blue, green, red = image.data[0], image.data[1], image.data[2]
+        return red, green, blue
+
+    def drawn_pixel(self, window, x, y):
+        """The colour the program drew at root point (x, y) of its window. Without a compositor
+        the screen is where it draws. Under mutter on Xvfb the screen sometimes keeps showing a
+        window's old contents after a click activated it, until another window maps or the
+        activation moves on, while the window itself holds what the program drew; the window is
+        read there."""
+        if self.session == "mutter-x11":
+            return self.window_pixel(window, x, y)
+        return self.pixel(x, y)
+
     # The program.
 
     # The program's main window: its title, and what to learn of it once it is on the
@@ -468,6 +487,8 @@ class Desktop:
             self.app = wait_for("the program on the accessibility bus", self.find_app, self.log,
                                 START_DEADLINE)
             self.main_node = self.wait_for_accessible_window(title)
+            # Keys reach a Wayland client only once the compositor has given it the keyboard.
+            self.wait_until_accessible_active(self.main_node, "the main window")
             self.index_main_window()
             self.log("main window ready")
             return
@@ -743,7 +764,17 @@ class Desktop:
                 return False, f"the active window is {wid:#x}"
             return True
         wait_for("the other program's window to become active", active, self.log)
+        # xmessage names no process id on its window; the window just activated is its.
+        self.other = self.x.create_resource_object("window", self.active_window())
         self.log(f"another window is active (xmessage, pid {other.pid})")
+
+    def activate_other_window(self):
+        """Clicks the other program's window, as a user turning to it does, and waits until it is
+        active."""
+        geometry = self.other.get_geometry()
+        x, y = self.root_position(self.other)
+        self.click_at(x + geometry.width // 2, y + geometry.height // 4)
+        self.wait_until_active(self.other, "the other program's window")
 
     def cleanup(self):
         for process in self.extra_processes:

@@ -42,6 +42,24 @@ def click_while_another_window_is_active(tab):
     return case
 
 
+def click_while_inactive_many_times(times):
+    """A user turning back to the program by its captions again and again: before each click
+    another program's window is active, and each click must switch the tab as well as activate
+    the window."""
+    def case(d):
+        d.start_program()
+        d.start_other_window()
+        tab = 0
+        for attempt in range(1, times + 1):
+            if attempt > 1:
+                d.activate_other_window()
+            tab = 1 - tab
+            d.click_caption(tab)
+            d.expect_front(tab, FIELDS[tab][0], f" after caption click {attempt} of {times}")
+        d.type_sample(tab, FIELDS[tab][0])
+    return case
+
+
 def click_back_and_forth(d):
     d.start_program()
     for tab in (1, 0, 1, 1, 0, 0, 1, 0):
@@ -74,6 +92,8 @@ for field_tab, name in RING:
 cases += [
     ("another window active, click 目標式", click_while_another_window_is_active(1)),
     ("another window active, click 定額式", click_while_another_window_is_active(0)),
+    ("another window active before each of 24 clicks, the caption switches every time",
+     click_while_inactive_many_times(24)),
     ("clicks back and forth", click_back_and_forth),
     ("after the about window, click 目標式 then 定額式", click_after_about_window),
 ]

@@ -135,10 +135,10 @@ class Tavimo(desktop.Desktop):
                 if self.has_state(n, p.STATE_SHOWING)]
 
     def strip_colour(self, tab):
-        """The colour of the page's upper strip in the gap left of its amount field, read from
-        the screen: salmon where the installment is entered, light blue for the target."""
+        """The colour of the page's upper strip in the gap left of its amount field, as the
+        program drew it: salmon where the installment is entered, light blue for the target."""
         x, y, w, h = self.extents(self.field(tab, FIELDS[tab][0]))
-        return self.pixel(x - 6, y + h // 2)
+        return self.drawn_pixel(self.main, x - 6, y + h // 2)
 
     def expect_front(self, tab, focus=None, what=""):
         """Waits until tab `tab` is in front in every respect: the strip selects it, its page and
@@ -163,7 +163,7 @@ class Tavimo(desktop.Desktop):
                     problems.append(f"showing on the hidden tab: {', '.join(hidden[:3])}")
             # A Wayland client cannot read the screen; there the program's word must do.
             if not problems and not self.wayland and self.strip_colour(tab) != want_colour:
-                problems.append(f"screen shows strip colour {self.strip_colour(tab)}")
+                problems.append(f"the window shows strip colour {self.strip_colour(tab)}")
             if problems:
                 return False, f"{'; '.join(problems)} — {s.describe()}"
             return s
@@ -263,6 +263,52 @@ class Tavimo(desktop.Desktop):
 
         wait_for("the about window to close and the main window to be active", closed, self.log)
         self.log("the about window closed")
+
+    # What works the same on every session: keys, and the accessibility bus's actions.
+
+    def press_menu_item(self, name):
+        """Triggers a menu item through its action on the accessibility bus."""
+        item = self.menu_items.get(name)
+        if item is None:
+            raise CheckFailed(f"no menu item {name} among {sorted(self.menu_items)}")
+        self.log(f"press the menu item {name} through its action")
+        item.queryAction().doAction(0)
+
+    def wait_for_dialog(self, title, what):
+        """Waits for the program's window `title` to show and be active on the accessibility bus."""
+        def active():
+            for node, name in self.accessible_windows():
+                if name == title and self.has_state(node, self.pyatspi.STATE_SHOWING) \
+                        and self.has_state(node, self.pyatspi.STATE_ACTIVE):
+                    return node
+            return False, f"the program's windows: {[n for _, n in self.accessible_windows()]}"
+        return wait_for(f"{what} to show and be active", active, self.log)
+
+    def result_labels(self, tab):
+        """The result figures on a tab, as (description, text) of its described labels."""
+        p = self.pyatspi
+        found = []
+        for node in self.page_nodes[tab]:
+            node.clear_cache()
+            if node.getRole() == p.ROLE_LABEL and node.description \
+                    and self.has_state(node, p.STATE_SHOWING):
+                found.append((node.description, node.name))
+        return found
+
+    def expect_result(self, tab, description, figure):
+        def shown():
+            labels = self.result_labels(tab)
+            return (description, figure) in labels or (False, f"the results read {labels}")
+        wait_for(f"{TAB_CAPTIONS[tab]}'s result {description} to read {figure}", shown, self.log)
+
+    def program_stderr(self):
+        """What the latest start of the program wrote on stderr, less the Wayland library's own
+        trace (WAYLAND_DEBUG), which a check may ask for."""
+        import re
+        path = [p for t, p in self.outputs if t.startswith("the program's stderr")][-1]
+        with open(path, errors="replace") as f:
+            return [line for line in f.read().splitlines()
+                    if line.strip() and not re.match(r"^\[\s*\d+\.\d+\]", line)]
 
 
 def main(cases, screen=(1024, 768)):
