@@ -318,6 +318,43 @@ class Desktop:
         self.keyboard = RemoteKeyboard(self.log)
         self.log(f"mutter serves {self.wayland_display}")
 
+    def start_sound_server(self):
+        """A real sound server of the check's own: PulseAudio with one null sink, its socket in
+        the check's runtime folder, where every client of the session looks for it. It plays
+        into nothing; what it played is counted from its own event stream: every sound a
+        client plays is a new sink input."""
+        command = ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                   "--log-target=stderr", "-L", "module-null-sink",
+                   # The socket's folder is the check's own, mode 0700.
+                   "-L", "module-native-protocol-unix auth-anonymous=1"]
+        server = self.start_session_process("pulseaudio", command)
+
+        def answering():
+            if server.poll() is not None:
+                raise CheckFailed(f"pulseaudio ended with status {server.returncode}")
+            result = subprocess.run(["pactl", "info"], capture_output=True, text=True,
+                                    env=self.private_env())
+            return result.returncode == 0 or (False, result.stderr.strip())
+
+        wait_for("the sound server to answer", answering, self.log, START_DEADLINE)
+        subscriber = self.start_session_process(
+            "pactl-subscribe", ["stdbuf", "-oL", "pactl", "subscribe"])
+        self.sound_events = os.path.join(self.workdir, "pactl-subscribe.log")
+
+        def subscribed():
+            if subscriber.poll() is not None:
+                raise CheckFailed(f"pactl subscribe ended with status {subscriber.returncode}")
+            # The subscriber's own connection shows as a new client once it listens.
+            subprocess.run(["pactl", "stat"], capture_output=True, env=self.private_env())
+            return "on client" in file_text(self.sound_events) or (False, "no events yet")
+
+        wait_for("the sound server's events to be read", subscribed, self.log)
+        self.log("the sound server plays into a null sink")
+
+    def sounds_played(self):
+        """How many sounds the sound server has been given to play so far."""
+        return file_text(self.sound_events).count("Event 'new' on sink-input")
+
     def dbus_name_owned(self, name):
         from gi.repository import Gio, GLib
         bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -712,9 +749,17 @@ class Desktop:
         self.xdotool("type", "--delay", "60", text)
 
     def close_box(self, window):
-        """The close button of openbox's frame around `window`: the rightmost square button
-        window in the title band that the frame extents leave above the client area."""
+        """The close button of the window manager's frame around `window`. openbox makes each
+        title-bar button a window of its own: the rightmost square one in the title band that
+        the frame extents leave above the client area. mutter draws its buttons into the frame:
+        its close button is the square at the right end of the title band."""
         from Xlib import X
+        if self.session == "mutter-x11":
+            left, right, top, _ = self.window_property(window, "_NET_FRAME_EXTENTS")
+            x, y = self.root_position(window)
+            end = x + window.get_geometry().width + right
+            self.log(f"title band {top} px high, ending at x {end}")
+            return end - top // 2, y - top // 2
         frame = self.frame_of(window)
         fx, fy = self.root_position(frame)
         top = self.window_property(window, "_NET_FRAME_EXTENTS")[2]
