@@ -1,10 +1,13 @@
 """A private desktop on which checks drive the real program as a user does.
 
-Each check gets an X server of its own (Xvfb chooses a free display number itself and reports it
-through -displayfd, so two checks started at once never share one), a session bus of its own
-(dbus-run-session) and a real window manager (openbox). The program is started as a user starts
-it, input reaches it through the X server (xdotool), and what it shows is read back through the
-accessibility bus (AT-SPI), the X server's window properties and the pixels on the screen.
+Each check runs on one of three sessions (--session): openbox on X11, mutter as the X11 window
+manager, or mutter headless on Wayland. It gets a runtime folder of its own (XDG_RUNTIME_DIR,
+mode 0700), a session bus of its own (dbus-run-session) and, on X11, an X server of its own
+(Xvfb chooses a free display number itself and reports it through -displayfd, so two checks
+started at once never share one). The program is started as a user starts it. On X11 input
+reaches it through the X server (xdotool) and what it shows is read back through the
+accessibility bus (AT-SPI), the X server's window properties and the pixels on the screen; on
+Wayland keys go through mutter's remote-desktop session and everything is read through AT-SPI.
 
 Nothing waits a fixed time: every wait polls with short pauses up to a deadline. When a check
 fails, its output holds the harness's own log and everything the program, the window manager and

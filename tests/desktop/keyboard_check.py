@@ -139,10 +139,12 @@ def refusal_heard_and_attached(d):
 
 
 def paste_from_the_clipboard(d):
-    """Text copied by another Wayland client (wl-copy) pastes into a field with Ctrl+V."""
-    d.start_program()
+    """Text copied by another Wayland client (wl-copy) pastes into a field with Ctrl+V. The copy
+    is made before the program starts, so that wl-copy's own short-lived surface never takes the
+    keyboard from it."""
+    env = dict(d.private_env(), WAYLAND_DISPLAY=d.wayland_display)
     copier = subprocess.Popen(["wl-copy", "--foreground", "54321"], stdin=subprocess.DEVNULL,
-                              env=dict(d.private_env(), WAYLAND_DISPLAY=d.wayland_display))
+                              env=env)
     d.extra_processes.append(copier)
     d.log(f"wl-copy (pid {copier.pid}) offers 54321")
 
@@ -150,11 +152,11 @@ def paste_from_the_clipboard(d):
         if copier.poll() is not None:
             raise CheckFailed(f"wl-copy ended with status {copier.returncode}")
         result = subprocess.run(["wl-paste", "--no-newline"], capture_output=True, text=True,
-                                env=dict(d.private_env(), WAYLAND_DISPLAY=d.wayland_display))
+                                env=env)
         return result.stdout == "54321" or (False, f"wl-paste read {result.stdout!r}")
 
     wait_for("the clipboard to offer 54321", offered, d.log)
-    d.wait_until_accessible_active(d.frame, "the main window")
+    d.start_program()
     d.expect_front(0, "掛込額", " before pasting")
     d.key("ctrl+v")
     wait_for("the paste to show 54,321 in 掛込額",
@@ -166,8 +168,9 @@ def about_window_modal_closed_by_enter(d):
     d.start_program()
     d.press_menu_item("バージョン情報")
     dialog = d.wait_for_dialog("バージョン情報", "the about window")
-    if d.has_state(d.frame, d.pyatspi.STATE_ACTIVE):
-        raise CheckFailed("the main window is active while the about window is open")
+    wait_for("the main window to give the activation up to the about window",
+             lambda: not d.has_state(d.frame, d.pyatspi.STATE_ACTIVE)
+             or (False, "the main window is still active"), d.log)
     d.type("5")
     d.key("Return")
     wait_for("the about window to close",

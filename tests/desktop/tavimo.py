@@ -2,8 +2,10 @@
 captions, fields and buttons, the about window, and what a person types and then reads there.
 The generic harness (displays, bus, window manager, input, accessibility bus, pixels) is
 desktop.py; a check script imports what it needs from here and calls main()."""
+import time
+
 import desktop
-from desktop import (DEADLINE, SESSIONS, WAYLAND_SESSIONS, X11_SESSIONS,  # noqa: F401
+from desktop import (DEADLINE, POLL, SESSIONS, WAYLAND_SESSIONS, X11_SESSIONS,  # noqa: F401
                      CheckFailed, wait_for)
 
 class Snapshot:
@@ -93,6 +95,33 @@ class Tavimo(desktop.Desktop):
                     self.fields[(tab, node.name)] = node
         if len(self.fields) != 8:
             raise CheckFailed(f"found {len(self.fields)} of the eight fields: {sorted(self.fields)}")
+
+    def start_program(self, extra_env=None, title=None, accessible=True):
+        super().start_program(extra_env, title, accessible)
+        if self.wayland:
+            self.prove_keyboard()
+
+    def prove_keyboard(self):
+        """mutter drops the first keys of a remote-desktop session while it sets up its virtual
+        keyboard, longer on a busy machine: a digit is typed into the empty first field until it
+        shows, then taken out again, so the case's own keys all arrive."""
+        field = self.field(0, FIELDS[0][0])
+
+        def arrived():
+            self.keyboard.press("1")
+            end = time.monotonic() + 1
+            while time.monotonic() < end:
+                if self.text_of(field):
+                    return True
+                time.sleep(POLL)
+            return False, "the digit did not arrive"
+
+        wait_for("a key to reach the program", arrived, self.log)
+        while self.text_of(field):
+            self.keyboard.press("BackSpace")
+            wait_for("Backspace to take a digit out", lambda: len(self.text_of(field)) < 2
+                     or (False, self.text_of(field)), self.log)
+        self.log("keys reach the program")
 
     def field(self, tab, name):
         return self.fields[(tab, name)]
