@@ -417,6 +417,32 @@ void MainWindow::changeEvent(QEvent* event) {
   }
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Qt blocks input to a window that a modal one covers, yet under some window managers (mutter)
+  // a click on the main window while the about window is open still reaches the control under
+  // it and moves the focus there, so that the keys typed after the about window closes land in
+  // the wrong field. Input meant for the main window is dropped here while the about window is
+  // open, and a click hands the activation back to it.
+  if (!about_ || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      about_->raise();
+      about_->activateWindow();
+      return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+      return true;
+    default:
+      return QMainWindow::eventFilter(watched, event);
+  }
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // The fixed-installment tab's separator reaches across the client area whenever the window
@@ -478,6 +504,8 @@ void MainWindow::openDetails() {
 
 void MainWindow::openAbout() {
   about_ = new AboutWindow(services_.beeper, services_.openUrl, this);
+  qApp->installEventFilter(this);
+  connect(about_, &QObject::destroyed, this, [this] { qApp->removeEventFilter(this); });
   about_->show();
 }
 

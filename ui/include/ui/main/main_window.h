@@ -47,6 +47,7 @@ class MainWindow : public QMainWindow {
  protected:
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
