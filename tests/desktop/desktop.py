@@ -816,6 +816,13 @@ class Desktop:
         self.other = self.x.create_resource_object("window", self.active_window())
         self.log(f"another window is active (xmessage, pid {other.pid})")
 
+    def click_in(self, window, what):
+        """Clicks near the top of a window's own area, left of centre."""
+        geometry = window.get_geometry()
+        x, y = self.root_position(window)
+        self.log(f"click in {what}")
+        self.click_at(x + geometry.width // 3, y + 8)
+
     def activate_other_window(self):
         """Clicks the other program's window, as a user turning to it does, and waits until it is
         active."""
