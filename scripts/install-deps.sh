@@ -20,6 +20,10 @@ packages=(
   xvfb openbox dbus xdotool x11-utils python3-xlib imagemagick strace
   # a real accessibility client for the checks that read the program as a screen reader does
   at-spi2-core python3-pyatspi
+  # the desktop checks' other sessions: mutter as the X11 window manager and headless on
+  # Wayland, Qt's Wayland plugin, a Wayland clipboard client; a real sound server with its
+  # client tools, and libcanberra's way to it
+  mutter qt6-wayland wl-clipboard pulseaudio pulseaudio-utils libcanberra-pulse
   # the start-up benchmark (bench/startup/run.sh): X events, instruction counts, the table
   libxcb1-dev valgrind python3
   # fuzzing and the sanitizer build

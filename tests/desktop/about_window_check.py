@@ -4,7 +4,7 @@ and closing by OK, by Enter and by the window manager's close box, after each of
 reaches the main window again."""
 import sys
 
-from desktop import FIELDS, CheckFailed, main, wait_for
+from tavimo import FIELDS, CheckFailed, main, wait_for
 
 # 4875, 3765 twips from the screen's top-left corner, 15 twips to a pixel.
 DESIGNED_CLIENT_AREA = (325, 251)

@@ -1,10 +1,13 @@
 """A private desktop on which checks drive the real program as a user does.
 
-Each check gets an X server of its own (Xvfb chooses a free display number itself and reports it
-through -displayfd, so two checks started at once never share one), a session bus of its own
-(dbus-run-session) and a real window manager (openbox). The program is started as a user starts
-it, input reaches it through the X server (xdotool), and what it shows is read back through the
-accessibility bus (AT-SPI), the X server's window properties and the pixels on the screen.
+Each check runs on one of three sessions (--session): openbox on X11, mutter as the X11 window
+manager, or mutter headless on Wayland. It gets a runtime folder of its own (XDG_RUNTIME_DIR,
+mode 0700), a session bus of its own (dbus-run-session) and, on X11, an X server of its own
+(Xvfb chooses a free display number itself and reports it through -displayfd, so two checks
+started at once never share one). The program is started as a user starts it. On X11 input
+reaches it through the X server (xdotool) and what it shows is read back through the
+accessibility bus (AT-SPI), the X server's window properties and the pixels on the screen; on
+Wayland keys go through mutter's remote-desktop session and everything is read through AT-SPI.
 
 Nothing waits a fixed time: every wait polls with short pauses up to a deadline. When a check
 fails, its output holds the harness's own log and everything the program, the window manager and
@@ -26,6 +29,14 @@ import time
 import traceback
 
 INNER = "TAVIMO_DESKTOP_INNER"
+# The desktops a check can run on, by the name --session takes.
+SESSIONS = {
+    "openbox": "openbox on X11",
+    "mutter-x11": "mutter as the X11 window manager",
+    "mutter-wayland": "mutter headless on Wayland",
+}
+X11_SESSIONS = ("openbox", "mutter-x11")
+WAYLAND_SESSIONS = ("mutter-wayland",)
 # How long a change the user caused may take to show, and how long starting may take (longer
 # in the sanitizer build on a busy machine). Passing checks wait only as long as they must.
 DEADLINE = float(os.environ.get("TAVIMO_DESKTOP_DEADLINE", "10"))
@@ -127,62 +138,82 @@ class XServer:
         end_process(self.process, self.log, "Xvfb")
 
 
-class Snapshot:
-    """What a screen reader sees of the main window at one moment."""
+class RemoteKeyboard:
+    """Keys pressed through mutter's remote-desktop interface, the way into a Wayland session
+    that the compositor offers a program outside it: a session of the check's own, started,
+    then one keysym at a time. The session ends with the check's bus connection."""
 
-    def __init__(self, selected, showing, focused, texts, frame_active):
-        self.selected = selected            # indices of the page tabs the strip marks current
-        self.showing = showing              # per tab: does its page show
-        self.focused = focused              # (tab, field name, showing) of each focused field
-        self.texts = texts                  # (tab, field name) -> text
-        self.frame_active = frame_active
+    SERVICE = "org.gnome.Mutter.RemoteDesktop"
 
-    def describe(self):
-        tabs = ", ".join(TAB_CAPTIONS[i] for i in self.selected) or "none"
-        pages = ", ".join(TAB_CAPTIONS[i] for i, shows in enumerate(self.showing) if shows) or "none"
-        focus = ", ".join(f"{TAB_CAPTIONS[t]} {n}{'' if s else ' (hidden)'}"
-                          for t, n, s in self.focused) or "none"
-        texts = ", ".join(f"{TAB_CAPTIONS[t]} {n}={v!r}" for (t, n), v in self.texts.items() if v)
-        return (f"strip selects [{tabs}], page showing [{pages}], focus in [{focus}], "
-                f"window {'active' if self.frame_active else 'inactive'}, texts [{texts}]")
+    def __init__(self, log):
+        from gi.repository import Gio
+        self.log = log
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        self.path = self.call("/org/gnome/Mutter/RemoteDesktop", "", "CreateSession", None, "(o)")[0]
+        self.call(self.path, ".Session", "Start", None, None)
+        log(f"remote-desktop session {self.path} started")
+        # The first event makes mutter create its virtual keyboard and is lost on the way.
+        self.keysym(self.keysym_of("Shift_L"), True)
+        self.keysym(self.keysym_of("Shift_L"), False)
 
+    def call(self, path, interface, method, arguments, reply):
+        from gi.repository import Gio, GLib
+        result = self.bus.call_sync(
+            self.SERVICE, path, self.SERVICE + interface, method, arguments,
+            GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE, -1, None)
+        return result.unpack() if result is not None else None
 
-TAB_CAPTIONS = ("定額式", "目標式")
-FIELDS = (("掛込額", "期間 年", "期間 月", "年利率 ％"),
-          ("契約額", "期間 年", "期間 月", "年利率 ％"))
-RING = [(tab, name) for tab in (0, 1) for name in FIELDS[tab]]
+    def keysym(self, value, pressed):
+        from gi.repository import GLib
+        self.call(self.path, ".Session", "NotifyKeyboardKeysym",
+                  GLib.Variant("(ub)", (value, pressed)), None)
 
-# What a person types into each field and then reads there.
-SAMPLES = {
-    (0, "掛込額"): ("1234", "1,234"),
-    (0, "期間 年"): ("7", "7"),
-    (0, "期間 月"): ("12", "12"),
-    (0, "年利率 ％"): ("1.5", "1.5"),
-    (1, "契約額"): ("1000000", "1,000,000"),
-    (1, "期間 年"): ("3", "3"),
-    (1, "期間 月"): ("06", "6"),
-    (1, "年利率 ％"): ("2.25", "2.25"),
-}
+    @staticmethod
+    def keysym_of(name):
+        """The keysym of an X key name (Tab, Return, period) or of one character."""
+        from Xlib import XK
+        names = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
+        value = XK.string_to_keysym(names.get(name.lower(), name))
+        if not value and len(name) == 1 and 0x20 <= ord(name) <= 0xFF:
+            value = ord(name)  # Latin-1 characters are their own keysyms
+        if not value:
+            raise CheckFailed(f"no keysym for {name!r}")
+        return value
 
+    def press(self, combination):
+        """A key with its modifiers, written as xdotool writes it: shift+Tab, ctrl+v, Return."""
+        keys = [self.keysym_of(part) for part in combination.split("+")]
+        for value in keys:
+            self.keysym(value, True)
+        for value in reversed(keys):
+            self.keysym(value, False)
 
-def label(tab, name):
-    return f"{TAB_CAPTIONS[tab]} {name}"
+    def type(self, text):
+        for character in text:
+            self.press(character if character != "+" else "plus")
 
 
 class Desktop:
     """The inside of a check: openbox on the check's own display and bus, the program, and the
-    means to drive and read them."""
+    means to drive and read them. What a check knows of one program's windows lives in a
+    subclass (tavimo.py)."""
 
-    def __init__(self, log, workdir, program):
-        from Xlib import display as xdisplay
+    def __init__(self, log, workdir, program, session="openbox", screen=(1024, 768)):
         import pyatspi
         self.pyatspi = pyatspi
         self.log = log
         self.workdir = workdir
         self.program_path = program
-        self.x = xdisplay.Display()
-        self.root = self.x.screen().root
+        self.session = session
+        self.wayland = session in WAYLAND_SESSIONS
+        self.screen = screen
+        if not self.wayland:
+            from Xlib import display as xdisplay
+            self.x = xdisplay.Display()
+            self.root = self.x.screen().root
         self.wm = None
+        self.session_processes = []
+        self.keyboard = None
         self.app = None
         self.process = None
         self.runs = 0
@@ -194,23 +225,44 @@ class Desktop:
 
     # The window manager.
 
-    def start_window_manager(self):
+    def private_env(self):
+        """The environment for the session's own programs: the user's settings must not change
+        what the checks see."""
         env = dict(os.environ)
-        # The user's own openbox settings must not change what the checks see.
         for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
                                  ("XDG_DATA_HOME", "data")):
             env[variable] = os.path.join(self.workdir, folder)
             os.makedirs(env[variable], exist_ok=True)
-        output = os.path.join(self.workdir, "openbox.log")
-        self.outputs.append(("openbox", output))
-        with open(output, "wb") as out:
-            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                       stdin=subprocess.DEVNULL, stdout=out, stderr=out)
-        self.log(f"openbox started (pid {self.wm.pid})")
+        # mutter reads its settings from GSettings; kept in memory they are the defaults.
+        env["GSETTINGS_BACKEND"] = "memory"
+        return env
 
+    def start_session_process(self, name, command, env=None):
+        output = os.path.join(self.workdir, f"{name}.log")
+        self.outputs.append((name, output))
+        with open(output, "wb") as out:
+            process = subprocess.Popen(command, env=env or self.private_env(),
+                                       stdin=subprocess.DEVNULL, stdout=out, stderr=out)
+        self.session_processes.append((name, process))
+        self.log(f"{name} started (pid {process.pid}): {' '.join(command)}")
+        return process
+
+    def start_window_manager(self):
+        if self.session == "openbox":
+            self.wm = self.start_session_process("openbox", ["openbox", "--sm-disable"])
+            self.wait_for_x11_window_manager()
+        elif self.session == "mutter-x11":
+            self.wm = self.start_session_process(
+                "mutter", ["mutter", "--x11", "--replace", "--sm-disable"])
+            self.wait_for_x11_window_manager()
+            self.wait_for_x11_compositor()
+        else:
+            self.start_wayland_compositor()
+
+    def wait_for_x11_window_manager(self):
         def managing():
             if self.wm.poll() is not None:
-                raise CheckFailed(f"openbox ended with status {self.wm.returncode}")
+                raise CheckFailed(f"the window manager ended with status {self.wm.returncode}")
             check = self.window_property(self.root, "_NET_SUPPORTING_WM_CHECK")
             if not check:
                 return False, "no _NET_SUPPORTING_WM_CHECK on the root window"
@@ -222,6 +274,102 @@ class Desktop:
         name = wait_for("the window manager to take over the screen", managing, self.log,
                         START_DEADLINE)
         self.log(f"window manager {name} manages the screen")
+
+    def wait_for_x11_compositor(self):
+        """mutter composites: it owns the screen's compositing selection, then paints the
+        screen through its overlay window a moment later. Until then the screen's pixels are
+        Xvfb's own, which are never mutter's background."""
+        def compositing():
+            if self.wm.poll() is not None:
+                raise CheckFailed(f"the window manager ended with status {self.wm.returncode}")
+            owner = self.x.get_selection_owner(self.atom("_NET_WM_CM_S0"))
+            if not owner:
+                return False, "nobody owns _NET_WM_CM_S0"
+            from Xlib import X
+            overlay = self.root.query_tree().children
+            viewable = [w for w in overlay if w.get_attributes().map_state == X.IsViewable]
+            if not viewable:
+                return False, "no window shows on the screen yet"
+            return True
+
+        wait_for("the compositor to take over the screen", compositing, self.log, START_DEADLINE)
+        self.log("the compositor owns _NET_WM_CM_S0")
+
+    def start_wayland_compositor(self):
+        """mutter as a headless Wayland compositor with one virtual monitor. It is ready when
+        its socket accepts clients and its remote-desktop service answers on the bus; keyboard
+        input then goes through a remote-desktop session of the check's own."""
+        width, height = self.screen
+        env = self.private_env()
+        self.wayland_display = "wayland-tavimo"
+        env["WAYLAND_DISPLAY"] = self.wayland_display
+        self.wm = self.start_session_process(
+            "mutter", ["mutter", "--wayland", "--headless", "--no-x11",
+                       "--wayland-display", self.wayland_display,
+                       "--virtual-monitor", f"{width}x{height}"], env)
+        socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], self.wayland_display)
+
+        def listening():
+            if self.wm.poll() is not None:
+                raise CheckFailed(f"mutter ended with status {self.wm.returncode}")
+            if not os.path.exists(socket):
+                return False, f"no socket {socket}"
+            return self.dbus_name_owned("org.gnome.Mutter.RemoteDesktop") or (
+                False, "org.gnome.Mutter.RemoteDesktop is not on the bus")
+
+        wait_for("mutter to accept Wayland clients", listening, self.log, START_DEADLINE)
+        self.keyboard = RemoteKeyboard(self.log)
+        self.log(f"mutter serves {self.wayland_display}")
+
+    def start_sound_server(self):
+        """A real sound server of the check's own: PulseAudio with one null sink, its socket in
+        the check's runtime folder, where every client of the session looks for it. It plays
+        into nothing; what it played is counted from its own event stream: every sound a
+        client plays is a new sink input."""
+        command = ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                   "--log-target=stderr", "-L", "module-null-sink",
+                   # The socket's folder is the check's own, mode 0700.
+                   "-L", "module-native-protocol-unix auth-anonymous=1"]
+        server = self.start_session_process("pulseaudio", command)
+
+        def answering():
+            if server.poll() is not None:
+                raise CheckFailed(f"pulseaudio ended with status {server.returncode}")
+            result = subprocess.run(["pactl", "info"], capture_output=True, text=True,
+                                    env=self.private_env())
+            return result.returncode == 0 or (False, result.stderr.strip())
+
+        wait_for("the sound server to answer", answering, self.log, START_DEADLINE)
+        subscriber = self.start_session_process(
+            "pactl-subscribe", ["stdbuf", "-oL", "pactl", "subscribe"])
+        self.sound_events = os.path.join(self.workdir, "pactl-subscribe.log")
+
+        def subscribed():
+            if subscriber.poll() is not None:
+                raise CheckFailed(f"pactl subscribe ended with status {subscriber.returncode}")
+            # The subscriber's own connection shows as a new client once it listens.
+            subprocess.run(["pactl", "stat"], capture_output=True, env=self.private_env())
+            return "on client" in file_text(self.sound_events) or (False, "no events yet")
+
+        wait_for("the sound server's events to be read", subscribed, self.log)
+        self.log("the sound server plays into a null sink")
+
+    def sounds_played(self):
+        """How many sounds the sound server has been given to play so far."""
+        return file_text(self.sound_events).count("Event 'new' on sink-input")
+
+    def dbus_name_owned(self, name):
+        from gi.repository import Gio, GLib
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner", GLib.Variant("(s)", (name,)),
+                              GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
+        return reply.unpack()[0]
+
+    def stop_session(self):
+        for name, process in reversed(self.session_processes):
+            end_process(process, self.log, name)
+        self.session_processes = []
 
     # X window properties.
 
@@ -319,13 +467,45 @@ class Desktop:
         blue, green, red = image.data[0], image.data[1], image.data[2]
         return red, green, blue
 
+    def window_pixel(self, window, x, y):
+        """The colour of root point (x, y) as the window itself holds it: under a compositor,
+        what the program drew, whether or not the compositor has shown it yet."""
+        from Xlib import X
+        wx, wy = self.root_position(window)
+        image = window.get_image(x - wx, y - wy, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+        blue, green, red = image.data[0], image.data[1], image.data[2]
+        return red, green, blue
+
+    def drawn_pixel(self, window, x, y):
+        """The colour the program drew at root point (x, y) of its window. Without a compositor
+        the screen is where it draws. Under mutter on Xvfb the screen sometimes keeps showing a
+        window's old contents after a click activated it, until another window maps or the
+        activation moves on, while the window itself holds what the program drew; the window is
+        read there."""
+        if self.session == "mutter-x11":
+            return self.window_pixel(window, x, y)
+        return self.pixel(x, y)
+
     # The program.
 
-    def start_program(self, extra_env=None, title="Tavimo", accessible=True):
+    # The program's main window: its title, and what to learn of it once it is on the
+    # accessibility bus (a subclass that knows the program says both).
+    main_title = None
+
+    def index_main_window(self):
+        pass
+
+    def start_program(self, extra_env=None, title=None, accessible=True):
         """Starts the program and waits until its main window is managed, framed and shown and,
         when `accessible`, until its controls are on the accessibility bus."""
+        title = title or self.main_title
         self.runs += 1
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if self.wayland:
+            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.wayland_display)
+            env.pop("DISPLAY", None)
+        else:
+            env["QT_QPA_PLATFORM"] = "xcb"
         for variable in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
             env.pop(variable, None)
         for variable, value in (extra_env or {}).items():
@@ -340,6 +520,18 @@ class Desktop:
                                             stdout=out, stderr=out)
         self.log(f"program started (pid {self.process.pid})"
                  + (f" with {extra_env}" if extra_env else ""))
+        if self.wayland:
+            # No window of another client can be seen on Wayland: the program's own word on
+            # the accessibility bus is all there is.
+            self.main = None
+            self.app = wait_for("the program on the accessibility bus", self.find_app, self.log,
+                                START_DEADLINE)
+            self.main_node = self.wait_for_accessible_window(title)
+            # Keys reach a Wayland client only once the compositor has given it the keyboard.
+            self.wait_until_accessible_active(self.main_node, "the main window")
+            self.index_main_window()
+            self.log("main window ready")
+            return
         self.main = self.wait_for_window(title)
         if accessible:
             self.app = wait_for("the program on the accessibility bus", self.find_app, self.log,
@@ -378,6 +570,31 @@ class Desktop:
         wait_for(f"the window {title} to be framed and shown", mapped, self.log, deadline)
         return window
 
+    def accessible_windows(self):
+        """The program's top-level windows on the accessibility bus as (node, title)."""
+        p = self.pyatspi
+        return [(n, n.name) for n in self.children(self.app)
+                if n.getRole() in (p.ROLE_FRAME, p.ROLE_DIALOG, p.ROLE_WINDOW)]
+
+    def wait_for_accessible_window(self, title, deadline=START_DEADLINE):
+        """Waits for the program's top-level window `title` to show, as the program tells the
+        accessibility bus; returns its node."""
+        def shown():
+            self.alive()
+            windows = self.accessible_windows()
+            for node, name in windows:
+                if name == title and self.has_state(node, self.pyatspi.STATE_SHOWING):
+                    return node
+            return False, f"the program's windows: {[name for _, name in windows]}"
+        return wait_for(f"the window {title} to show", shown, self.log, deadline)
+
+    def wait_until_accessible_active(self, node, what):
+        def active():
+            return self.has_state(node, self.pyatspi.STATE_ACTIVE) or (
+                False, f"the windows active on the accessibility bus: "
+                       f"{[n for w, n in self.accessible_windows() if self.has_state(w, self.pyatspi.STATE_ACTIVE)]}")
+        wait_for(f"{what} to be active on the accessibility bus", active, self.log)
+
     def wait_until_active(self, window, what):
         def active():
             if self.active_window() != window.id:
@@ -409,8 +626,13 @@ class Desktop:
         build a report of leaks or errors makes the status non-zero."""
         if self.process is None or self.process.poll() is not None:
             return
-        if self.main is not None:
+        if self.wayland and self.app is not None:
+            # The compositor's own shortcut for closing the active window.
+            self.wait_until_accessible_active(self.main_node, "the main window")
+            self.key("alt+F4")
+        elif self.main is not None:
             self.send_close(self.main)
+        if self.wayland or self.main is not None:
             try:
                 status = self.process.wait(START_DEADLINE)
             except subprocess.TimeoutExpired:
@@ -463,143 +685,6 @@ class Desktop:
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return box.x, box.y, box.width, box.height
 
-    def index_main_window(self):
-        """Finds, once per start, the nodes the checks read: the page tabs, the two pages with
-        everything on them, the eight fields, the menu bar and its item."""
-        p = self.pyatspi
-        frame = [f for f in self.children(self.app) if f.getRole() == p.ROLE_FRAME][0]
-        self.frame = frame
-        nodes = list(self.walk(frame))
-        self.page_tabs = [None, None]
-        for node in nodes:
-            if node.getRole() == p.ROLE_PAGE_TAB and node.name in TAB_CAPTIONS:
-                self.page_tabs[TAB_CAPTIONS.index(node.name)] = node
-        if None in self.page_tabs:
-            raise CheckFailed("the tab strip's page tabs are not on the accessibility bus")
-        self.menu_items = {n.name: n for n in nodes if n.getRole() == p.ROLE_MENU_ITEM}
-        self.menu_bar = next((n for n in nodes if n.getRole() == p.ROLE_MENU_BAR), None)
-        # A page is the node whose subtree holds its tab's first field and not the other's.
-        self.pages = [None, None]
-        self.page_nodes = [[], []]
-        self.fields = {}
-
-        def find_page(node):
-            below = list(self.walk(node))
-            names = {n.name for n in below if n.getRole() == p.ROLE_TEXT}
-            for tab in (0, 1):
-                if FIELDS[tab][0] in names and FIELDS[1 - tab][0] not in names:
-                    self.pages[tab] = node
-                    self.page_nodes[tab] = below
-                    return
-            for child in self.children(node):
-                find_page(child)
-
-        find_page(frame)
-        if None in self.pages:
-            raise CheckFailed("could not tell the two tab pages apart on the accessibility bus")
-        for tab in (0, 1):
-            for node in self.page_nodes[tab]:
-                if node.getRole() == p.ROLE_TEXT and node.name in FIELDS[tab]:
-                    self.fields[(tab, node.name)] = node
-        if len(self.fields) != 8:
-            raise CheckFailed(f"found {len(self.fields)} of the eight fields: {sorted(self.fields)}")
-
-    def field(self, tab, name):
-        return self.fields[(tab, name)]
-
-    def button(self, tab, caption):
-        for node in self.page_nodes[tab]:
-            if node.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and node.name == caption:
-                return node
-        raise CheckFailed(f"no button {caption} on {TAB_CAPTIONS[tab]}")
-
-    def current_tabs(self):
-        """The page tabs that the strip marks as current. Qt 6.4 marks the current page tab
-        FOCUSED rather than SELECTED; a toolkit that reports SELECTED is read by that."""
-        p = self.pyatspi
-        states = [self.states(tab) for tab in self.page_tabs]
-        if any(s.contains(p.STATE_SELECTED) for s in states):
-            return [i for i, s in enumerate(states) if s.contains(p.STATE_SELECTED)]
-        return [i for i, s in enumerate(states) if s.contains(p.STATE_FOCUSED)]
-
-    def snapshot(self):
-        p = self.pyatspi
-        self.alive()
-        selected = self.current_tabs()
-        showing = [self.has_state(self.pages[tab], p.STATE_SHOWING) for tab in (0, 1)]
-        focused = []
-        texts = {}
-        for (tab, name), node in self.fields.items():
-            states = self.states(node)
-            if states.contains(p.STATE_FOCUSED):
-                focused.append((tab, name, states.contains(p.STATE_SHOWING)))
-            texts[(tab, name)] = self.text_of(node)
-        return Snapshot(selected, showing, focused, texts,
-                        self.has_state(self.frame, p.STATE_ACTIVE))
-
-    def showing_on_hidden_tab(self, front):
-        """The controls of the tab that is not in front which a screen reader sees as showing."""
-        p = self.pyatspi
-        other = 1 - front
-        return [f"{n.getRoleName()} {n.name!r}" for n in self.page_nodes[other]
-                if self.has_state(n, p.STATE_SHOWING)]
-
-    def strip_colour(self, tab):
-        """The colour of the page's upper strip in the gap left of its amount field, read from
-        the screen: salmon where the installment is entered, light blue for the target."""
-        x, y, w, h = self.extents(self.field(tab, FIELDS[tab][0]))
-        return self.pixel(x - 6, y + h // 2)
-
-    def expect_front(self, tab, focus=None, what=""):
-        """Waits until tab `tab` is in front in every respect: the strip selects it, its page and
-        only its page shows (to a screen reader and on the screen), and the focus is in the field
-        `focus` (a name on that tab), which shows. Then the state must stay so."""
-        want_colour = (255, 128, 128) if tab == 0 else (128, 128, 255)
-
-        def front():
-            s = self.snapshot()
-            problems = []
-            if s.selected != [tab]:
-                problems.append("strip")
-            if s.showing != [tab == 0, tab == 1]:
-                problems.append("page")
-            if focus is not None and [(t, n) for t, n, _ in s.focused] != [(tab, focus)]:
-                problems.append("focus")
-            if any(not shows for _, _, shows in s.focused):
-                problems.append("focus in a hidden field")
-            if not problems:
-                hidden = self.showing_on_hidden_tab(tab)
-                if hidden:
-                    problems.append(f"showing on the hidden tab: {', '.join(hidden[:3])}")
-            if not problems and self.strip_colour(tab) != want_colour:
-                problems.append(f"screen shows strip colour {self.strip_colour(tab)}")
-            if problems:
-                return False, f"{'; '.join(problems)} — {s.describe()}"
-            return s
-
-        target = f"{TAB_CAPTIONS[tab]} in front" + (f" with the focus in {focus}" if focus else "")
-        snapshot = wait_for(f"{target}{what}", front, self.log)
-        self.log(f"{target}: {snapshot.describe()}")
-        return snapshot
-
-    def expect_typing(self, tab, name, keys, shown):
-        """Types keys with the real keyboard and waits for field (tab, name) to read `shown`;
-        every other field must keep its text."""
-        before = self.snapshot().texts
-        self.type(keys)
-
-        def arrived():
-            s = self.snapshot()
-            if s.texts[(tab, name)] != shown:
-                return False, f"{TAB_CAPTIONS[tab]} {name} reads {s.texts[(tab, name)]!r} — {s.describe()}"
-            changed = [k for k in s.texts if k != (tab, name) and s.texts[k] != before[k]]
-            if changed:
-                return False, f"typing changed {changed}"
-            return True
-
-        wait_for(f"typing {keys!r} to show {shown!r} in {TAB_CAPTIONS[tab]} {name}", arrived, self.log)
-        self.log(f"typed {keys!r}: {TAB_CAPTIONS[tab]} {name} reads {shown!r}")
-
     # Real input.
 
     def xdotool(self, *arguments):
@@ -651,73 +736,33 @@ class Desktop:
                 return
         raise CheckFailed(f"{what} {(x, y, w, h)} is wholly covered by the window at {cover}")
 
-    def click_caption(self, tab):
-        self.click(self.page_tabs[tab], f"tab caption {TAB_CAPTIONS[tab]}")
-
     def key(self, *keys):
+        if self.wayland:
+            self.log(f"keys {' '.join(keys)} through the remote-desktop session")
+            for combination in keys:
+                self.keyboard.press(combination)
+            return
         self.xdotool("key", "--delay", "60", *keys)
 
     def type(self, text):
+        if self.wayland:
+            self.log(f"type {text!r} through the remote-desktop session")
+            self.keyboard.type(text)
+            return
         self.xdotool("type", "--delay", "60", text)
 
-    def focus_field(self, tab, name):
-        """Puts the focus into a field with a click, the way a user does; the field's tab must
-        be in front already."""
-        self.click(self.field(tab, name), f"{TAB_CAPTIONS[tab]} {name}")
-        self.expect_front(tab, name, " after clicking the field")
-
-    def type_sample(self, tab, name):
-        keys, shown = SAMPLES[(tab, name)]
-        self.expect_typing(tab, name, keys, shown)
-
-    def bring_to_front(self, tab):
-        """Clicks a tab's caption and waits for that tab in front with the focus in one of its
-        fields (used to set up a case)."""
-        self.click_caption(tab)
-        self.expect_front(tab, None, " after clicking its caption")
-
-    # The about window.
-
-    def open_about(self, at=None):
-        """Clicks the menu item バージョン情報 (where the accessibility bus says it is, or at the
-        point `at`) and waits for the about window: managed, framed, shown and active."""
-        if at is None:
-            item = self.menu_items.get("バージョン情報")
-            if item is None:
-                raise CheckFailed(f"no menu item バージョン情報 among {sorted(self.menu_items)}")
-            self.click(item, "menu item バージョン情報")
-        else:
-            self.log("click the menu item バージョン情報")
-            self.click_at(*at)
-        self.about = self.wait_for_window("バージョン情報", DEADLINE)
-        self.wait_until_active(self.about, "the about window")
-        if at is None:
-            def on_bus():
-                dialog = self.about_dialog()
-                if dialog is None or not self.has_state(dialog, self.pyatspi.STATE_ACTIVE):
-                    return False, "not active on the accessibility bus"
-                return dialog
-            self.dialog = wait_for("the about window to be active on the accessibility bus",
-                                   on_bus, self.log)
-        self.log(f"about window shown: client area at {self.root_position(self.about)}, "
-                 f"frame at {self.root_position(self.frame_of(self.about))}")
-
-    def about_dialog(self):
-        for node in self.children(self.app):
-            if node.getRole() == self.pyatspi.ROLE_DIALOG and node.name == "バージョン情報":
-                return node
-        return None
-
-    def about_button(self):
-        for node in self.walk(self.dialog):
-            if node.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and node.name == "OK":
-                return node
-        raise CheckFailed("the about window has no OK button")
-
     def close_box(self, window):
-        """The close button of openbox's frame around `window`: the rightmost square button
-        window in the title band that the frame extents leave above the client area."""
+        """The close button of the window manager's frame around `window`. openbox makes each
+        title-bar button a window of its own: the rightmost square one in the title band that
+        the frame extents leave above the client area. mutter draws its buttons into the frame:
+        its close button is the square at the right end of the title band."""
         from Xlib import X
+        if self.session == "mutter-x11":
+            left, right, top, _ = self.window_property(window, "_NET_FRAME_EXTENTS")
+            x, y = self.root_position(window)
+            end = x + window.get_geometry().width + right
+            self.log(f"title band {top} px high, ending at x {end}")
+            return end - top // 2, y - top // 2
         frame = self.frame_of(window)
         fx, fy = self.root_position(frame)
         top = self.window_property(window, "_NET_FRAME_EXTENTS")[2]
@@ -740,22 +785,6 @@ class Desktop:
         x, y, size = max(buttons)
         self.log(f"title-bar buttons {sorted(buttons)}; the close box is at {(x, y)}, {size} px")
         return x + size // 2, y + size // 2
-
-    def expect_about_closed(self, accessible=True):
-        def closed():
-            if self.client_window("バージョン情報") is not None:
-                return False, "the about window is still there"
-            if self.active_window() != self.main.id:
-                return False, f"the active window is {self.active_window():#x}, not the main window"
-            if accessible:
-                if self.about_dialog() is not None:
-                    return False, "the about window is still on the accessibility bus"
-                if not self.has_state(self.frame, self.pyatspi.STATE_ACTIVE):
-                    return False, "the main window is not active on the accessibility bus"
-            return True
-
-        wait_for("the about window to close and the main window to be active", closed, self.log)
-        self.log("the about window closed")
 
     def centre_within(self, node, window):
         """The centre of a control, relative to where its window's own area starts."""
@@ -783,7 +812,24 @@ class Desktop:
                 return False, f"the active window is {wid:#x}"
             return True
         wait_for("the other program's window to become active", active, self.log)
+        # xmessage names no process id on its window; the window just activated is its.
+        self.other = self.x.create_resource_object("window", self.active_window())
         self.log(f"another window is active (xmessage, pid {other.pid})")
+
+    def click_in(self, window, what):
+        """Clicks near the top of a window's own area, left of centre."""
+        geometry = window.get_geometry()
+        x, y = self.root_position(window)
+        self.log(f"click in {what}")
+        self.click_at(x + geometry.width // 3, y + 8)
+
+    def activate_other_window(self):
+        """Clicks the other program's window, as a user turning to it does, and waits until it is
+        active."""
+        geometry = self.other.get_geometry()
+        x, y = self.root_position(self.other)
+        self.click_at(x + geometry.width // 2, y + geometry.height // 4)
+        self.wait_until_active(self.other, "the other program's window")
 
     def cleanup(self):
         for process in self.extra_processes:
@@ -796,13 +842,24 @@ def section(title, text):
     print(text.rstrip() if text.strip() else "(nothing)")
 
 
-def run_inner(cases, program, chosen):
+def case_table(cases, session):
+    """The cases of a script that apply to a session: a case is (name, function) for the X11
+    sessions, or (name, function, sessions)."""
+    table = []
+    for case in cases:
+        name, function, sessions = (*case, X11_SESSIONS) if len(case) == 2 else case
+        if session in sessions:
+            table.append((name, function))
+    return table
+
+
+def run_inner(cases, program, chosen, desktop_class, session, screen):
     log = Log()
     workdir = tempfile.mkdtemp(prefix="tavimo-desktop-")
     failed = []
     desktop = None
     try:
-        desktop = Desktop(log, workdir, program)
+        desktop = desktop_class(log, workdir, program, session, screen)
         desktop.start_window_manager()
         for name, case in cases:
             if chosen and name not in chosen:
@@ -837,10 +894,9 @@ def run_inner(cases, program, chosen):
             desktop.cleanup()
             desktop.kill_program()
             if failed:
-                for title, path in desktop.outputs:
-                    if title == "openbox":
-                        section(title, file_text(path))
-            end_process(desktop.wm, log, "openbox")
+                for name, _ in desktop.session_processes:
+                    section(name, file_text(os.path.join(workdir, f"{name}.log")))
+            desktop.stop_session()
         shutil.rmtree(workdir, ignore_errors=True)
     ran = [n for n, _ in cases if not chosen or n in chosen]
     passed = len([n for n in ran if n not in failed])
@@ -848,56 +904,72 @@ def run_inner(cases, program, chosen):
     return 1 if failed else 0
 
 
-def run_command_inner(command):
+def run_command_inner(command, session, screen):
     """Inside the bus: the window manager, then the command, whose output passes straight on."""
     log = Log()
     workdir = tempfile.mkdtemp(prefix="tavimo-desktop-")
     desktop = None
     status = 1
     try:
-        desktop = Desktop(log, workdir, None)
+        desktop = Desktop(log, workdir, None, session, screen)
         desktop.start_window_manager()
         log(f"running {command}")
         sys.stdout.flush()
-        status = subprocess.run(command, stdin=subprocess.DEVNULL).returncode
+        env = dict(os.environ)
+        if desktop.wayland:
+            env["WAYLAND_DISPLAY"] = desktop.wayland_display
+        status = subprocess.run(command, stdin=subprocess.DEVNULL, env=env).returncode
         log(f"{command[0]} ended with status {status}")
     except CheckFailed as error:
         print(f"FAIL  setting up the desktop: {error}")
     finally:
         if desktop is not None:
-            end_process(desktop.wm, log, "openbox")
-        if status != 0:
-            section("harness log", log.text())
-            section("openbox", file_text(os.path.join(workdir, "openbox.log")))
+            names = [name for name, _ in desktop.session_processes]
+            desktop.stop_session()
+            if status != 0:
+                section("harness log", log.text())
+                for name in names:
+                    section(name, file_text(os.path.join(workdir, f"{name}.log")))
         shutil.rmtree(workdir, ignore_errors=True)
     return status
 
 
+def session_argument(parser):
+    parser.add_argument("--session", choices=sorted(SESSIONS), default="openbox",
+                        help="the desktop to run on: " + "; ".join(
+                            f"{name}, {what}" for name, what in SESSIONS.items()))
+
+
 def run_command(argv):
-    """with_desktop.py [--screen WxH] -- COMMAND...: runs a command on a desktop of its own."""
+    """with_desktop.py [--screen WxH] [--session NAME] -- COMMAND...: runs a command on a
+    desktop of its own."""
     parser = argparse.ArgumentParser(prog="with_desktop.py")
     parser.add_argument("--screen", default="1024x768")
+    session_argument(parser)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     arguments = parser.parse_args(argv)
     command = arguments.command[1:] if arguments.command[:1] == ["--"] else arguments.command
     if not command:
         parser.error("no command to run")
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    screen = tuple(int(v) for v in arguments.screen.split("x"))
     if os.environ.get(INNER):
-        return run_command_inner(command)
-    width, height = (int(v) for v in arguments.screen.split("x"))
-    return run_outside([sys.executable, os.path.abspath(sys.argv[0]), *argv], (width, height))
+        return run_command_inner(command, arguments.session, screen)
+    return run_outside([sys.executable, os.path.abspath(sys.argv[0]), *argv], screen,
+                       arguments.session)
 
 
-def main(cases, screen=(1024, 768)):
+def main(cases, screen=(1024, 768), desktop_class=Desktop):
     """Runs the cases of a check script. Outside, it starts the X server and runs itself again
     inside a session bus of its own; inside, it starts the window manager and the cases."""
     parser = argparse.ArgumentParser()
     parser.add_argument("program", nargs="?", help="the tavimo executable")
     parser.add_argument("--case", action="append", default=[], help="run only this case")
     parser.add_argument("--list", action="store_true")
+    session_argument(parser)
     # A script may read options of its own from sys.argv (they pass on to the inner run).
     arguments, _ = parser.parse_known_args()
+    cases = case_table(cases, arguments.session)
     if arguments.list:
         for name, _ in cases:
             print(name)
@@ -908,22 +980,30 @@ def main(cases, screen=(1024, 768)):
     # CTest ends a check that overruns with SIGTERM: the harness still ends what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     if os.environ.get(INNER):
-        return run_inner(cases, program, arguments.case)
-    return run_outside([sys.executable, *sys.argv], screen)
+        return run_inner(cases, program, arguments.case, desktop_class, arguments.session, screen)
+    return run_outside([sys.executable, *sys.argv], screen, arguments.session)
 
 
-def run_outside(command, screen):
+def run_outside(command, screen, session):
+    """Outside the bus: a runtime folder of the check's own (sockets of the session's servers
+    go there, mode 0700 as a login gives), the X server for an X11 session, then the command
+    again in a session bus of its own."""
     log = Log()
     workdir = tempfile.mkdtemp(prefix="tavimo-x-")
+    runtime = os.path.join(workdir, "runtime")
+    os.mkdir(runtime, 0o700)
     server = None
     status = 1
     try:
-        server = XServer(screen[0], screen[1], log, workdir)
-        env = dict(os.environ, DISPLAY=server.display, **{INNER: "1"})
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{INNER: "1"})
         for variable in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
-                         "XAUTHORITY", "DBUS_STARTER_ADDRESS"):
+                         "XAUTHORITY", "DBUS_STARTER_ADDRESS", "DISPLAY", "PULSE_SERVER",
+                         "PIPEWIRE_REMOTE"):
             env.pop(variable, None)
-        log(f"running {command[1:]} in a session bus of its own")
+        if session not in WAYLAND_SESSIONS:
+            server = XServer(screen[0], screen[1], log, workdir)
+            env["DISPLAY"] = server.display
+        log(f"running {command[1:]} in a session bus of its own ({SESSIONS[session]})")
         bus_log = os.path.join(workdir, "dbus.log")
         with open(bus_log, "wb") as out:
             status = subprocess.run(["dbus-run-session", "--", *command], env=env,
@@ -935,8 +1015,9 @@ def run_outside(command, screen):
         if server is not None:
             server.stop()
     if status != 0:
-        section("harness log (X server)", log.text())
-        section("Xvfb", file_text(os.path.join(workdir, "xvfb.log")))
+        section("harness log (outside the bus)", log.text())
+        if server is not None:
+            section("Xvfb", file_text(os.path.join(workdir, "xvfb.log")))
         section("the session bus and the checks' own errors", file_text(os.path.join(workdir, "dbus.log")))
     shutil.rmtree(workdir, ignore_errors=True)
     return status

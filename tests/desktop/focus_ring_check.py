@@ -3,7 +3,7 @@ keyboard: each step brings the field's tab to the front (strip and page agree, o
 controls show) with the focus in that field, and typing there shows in it."""
 import sys
 
-from desktop import FIELDS, RING, label, main
+from tavimo import FIELDS, RING, label, main
 
 KEYS = {+1: "Tab", -1: "shift+Tab"}
 NAMES = {+1: "Tab", -1: "Shift+Tab"}

@@ -8,7 +8,7 @@ from the accessibility bus (how far below that the first page tab starts, that i
 height); the two are put on one scale by comparing the window's width in each."""
 import sys
 
-from desktop import CheckFailed, main
+from tavimo import CheckFailed, main
 
 DESIGNED = (264, 241)
 

@@ -4,7 +4,7 @@ fields by the names it announces, types into them through the editable-text inte
 import sys
 import time
 
-from desktop import CheckFailed, main, wait_for
+from tavimo import CheckFailed, main, wait_for
 
 
 def road_of_one_request(d):

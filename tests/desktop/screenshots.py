@@ -9,7 +9,7 @@ import os
 import subprocess
 import sys
 
-from desktop import DEADLINE, CheckFailed, main, wait_for
+from tavimo import DEADLINE, CheckFailed, main, wait_for
 
 out = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else "docs"
 

@@ -8,7 +8,7 @@ import os
 import subprocess
 import sys
 
-from desktop import CheckFailed, main, wait_for
+from tavimo import CheckFailed, main, wait_for
 
 
 def without_display(d):

@@ -2,7 +2,7 @@
 status 0 when the window is closed."""
 import sys
 
-from desktop import main
+from tavimo import SESSIONS, main
 
 
 def shows_and_closes(d):
@@ -10,4 +10,4 @@ def shows_and_closes(d):
     d.expect_front(0, "掛込額", " when the window opens")
 
 
-sys.exit(main([("shows its main window and closes cleanly", shows_and_closes)]))
+sys.exit(main([("shows its main window and closes cleanly", shows_and_closes, SESSIONS)]))

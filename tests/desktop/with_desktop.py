@@ -1,6 +1,7 @@
-"""Runs a command on a desktop of its own: a private X server, session bus and window manager.
+"""Runs a command on a desktop of its own: a private display, session bus, runtime folder and
+window manager (openbox by default; --session mutter-x11 or mutter-wayland for mutter's).
 
-    with_desktop.py [--screen WxH] -- COMMAND [ARGUMENTS...]
+    with_desktop.py [--screen WxH] [--session NAME] -- COMMAND [ARGUMENTS...]
 """
 import sys
 

@@ -1,11 +1,13 @@
 #include "ui/main/main_window.h"
 
 #include <QApplication>
+#include <QInputEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QWindow>
 #include <algorithm>
 #include <string_view>
 
@@ -417,6 +419,35 @@ void MainWindow::changeEvent(QEvent* event) {
   }
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Qt blocks input to a window that a modal one covers, yet mutter holds back a click on the
+  // main window while the about window is open and hands it over once the about window has
+  // closed, when the main window takes it: the focus jumps to the clicked field, and keys typed
+  // after Enter closed the about window land there. Input for the main window is dropped while
+  // the about window is open, and so is input the user gave before the last input the about
+  // window took (the X server's timestamps tell). It is caught on its way to the window, before
+  // Qt hands the focus to the widget under a click.
+  const auto type = event->type();
+  const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                     type == QEvent::MouseButtonDblClick || type == QEvent::Wheel ||
+                     type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  const auto* target = qobject_cast<QWindow*>(watched);
+  if (!input || !target) return QMainWindow::eventFilter(watched, event);
+  const auto time = static_cast<QInputEvent*>(event)->timestamp();
+  if (about_ && target == about_->windowHandle()) {
+    aboutInputTime_ = std::max(aboutInputTime_, time);
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (target != windowHandle() || (!about_ && time > aboutInputTime_)) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (about_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+    about_->raise();
+    about_->activateWindow();
+  }
+  return true;
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // The fixed-installment tab's separator reaches across the client area whenever the window
@@ -478,6 +509,10 @@ void MainWindow::openDetails() {
 
 void MainWindow::openAbout() {
   about_ = new AboutWindow(services_.beeper, services_.openUrl, this);
+  if (!filtering_) {
+    qApp->installEventFilter(this);
+    filtering_ = true;
+  }
   about_->show();
 }
 

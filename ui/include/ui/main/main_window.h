@@ -47,6 +47,7 @@ class MainWindow : public QMainWindow {
  protected:
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -81,6 +82,10 @@ class MainWindow : public QMainWindow {
   std::array<TabWidgets, 2> pages_{};
   std::array<NumericLineEdit*, 8> fields_{};  // in the order of the model's field table
   QPointer<AboutWindow> about_;
+  // The X server's time of the latest input the about window took, and whether the main window
+  // watches the application's input for input that belongs to a time the about window was open.
+  quint64 aboutInputTime_ = 0;
+  bool filtering_ = false;
   QPointer<DetailsWindow> details_;
   QAction* detailsAction_ = nullptr;
   RefusalBalloon* balloon_ = nullptr;

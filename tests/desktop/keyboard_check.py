@@ -1,0 +1,237 @@
+"""The program driven by the keyboard and read through the accessibility bus alone, as on a
+Wayland desktop, where no pointer can be aimed at a window whose place its program does not know:
+keys go through the X server (xdotool) on X11 and through the compositor's remote-desktop session
+on Wayland; menu items are pressed through their actions on the accessibility bus. Every case
+closes the program as a user does (the close box, or Alt+F4 on Wayland) and then finds nothing
+on its stderr: no warnings about activation or window positions that Wayland does not offer."""
+import re
+import subprocess
+import sys
+import time
+
+from tavimo import FIELDS, SESSIONS, WAYLAND_SESSIONS, CheckFailed, main, wait_for
+
+# The details of 10,000 yen a month for 12 months at 1 %: the heading, then each caption and
+# its figure.
+DETAILS = ["定額式の明細", "毎月の掛込額", "10,000円", "期間", "12ヶ月", "年利率", "1％", "払込総額",
+           "120,000円", "利息 (税引前)", "650円", "満期受取額 (税引前)", "120,650円",
+           "受取額 (税引後)", "120,519円"]
+REFUSAL = "毎月の掛込額を入力してください。毎月の掛込額は、最高100,000円まで入力できます。"
+
+
+def quiet(case):
+    """Runs a case, closes the program and expects its stderr to be empty."""
+    def checked(d):
+        case(d)
+        d.stop_program()
+        lines = d.program_stderr()
+        if lines:
+            raise CheckFailed(f"the program wrote {len(lines)} lines on stderr: {lines[:5]}")
+        d.log("the program's stderr is empty")
+    return checked
+
+
+def fill(d, texts):
+    """Types into the focused field and the ones after it, Tab between them."""
+    for i, text in enumerate(texts):
+        if i:
+            d.key("Tab")
+        if text:
+            d.type(text)
+
+
+def typing_with_group_commas(d):
+    d.start_program()
+    d.expect_front(0, FIELDS[0][0], " at the start")
+    d.expect_typing(0, "掛込額", "98765", "98,765")
+    d.key("Tab", "Tab", "Tab", "Tab")
+    d.expect_front(1, "契約額", " after four Tabs")
+    d.expect_typing(1, "契約額", "1234567", "1,234,567")
+
+
+def walk_the_ring(d):
+    d.start_program()
+    ring = [(tab, name) for tab in (0, 1) for name in FIELDS[tab]]
+    for step in range(1, len(ring) + 1):
+        tab, name = ring[step % len(ring)]
+        d.key("Tab")
+        d.expect_front(tab, name, f" after Tab {step}")
+    for step in range(1, len(ring) + 1):
+        tab, name = ring[-step % len(ring)]
+        d.key("shift+Tab")
+        d.expect_front(tab, name, f" after Shift+Tab {step}")
+
+
+def enter_executes(d):
+    d.start_program()
+    fill(d, ["10000", "", "12", "1"])
+    d.key("Return")
+    d.expect_result(0, "契約額", "120,650")
+
+
+def popups_of(trace, title):
+    """From the Wayland library's trace of the program: the xdg_surface of its toplevel titled
+    `title`, and the parent xdg_surface of each popup that was configured (shown)."""
+    toplevel_surface, titled, popups, configured = {}, set(), {}, set()
+    for line in trace.splitlines():
+        if m := re.search(r"(xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)", line):
+            toplevel_surface[m.group(2)] = m.group(1)
+        elif m := re.search(r"(xdg_toplevel@\d+)\.set_title\(\"(.*)\"\)", line):
+            if m.group(2) == title and m.group(1) in toplevel_surface:
+                titled.add(toplevel_surface[m.group(1)])
+        elif m := re.search(r"get_popup\(new id (xdg_popup@\d+), (xdg_surface@\d+)", line):
+            popups[m.group(1)] = m.group(2)
+        elif m := re.search(r"(xdg_popup@\d+)\.configure\(", line):
+            if m.group(1) in popups:
+                configured.add(popups[m.group(1)])
+    return titled, configured
+
+
+def refusal_heard_and_attached(d):
+    """A refused Execute: a screen reader hears the reason as an alert; on Wayland the balloon
+    is a popup of the main window (the Wayland library's own trace says so)."""
+    d.start_program({"WAYLAND_DEBUG": "client"} if d.wayland else None)
+    p = d.pyatspi
+    from gi.repository import GLib
+    heard = []
+
+    def listener(event):
+        try:
+            if event.detail1 == 1 and event.source.getRole() == p.ROLE_ALERT:
+                heard.append(event.source.name)
+        except Exception as error:
+            d.log(f"an event that could not be read: {error}")
+
+    p.Registry.registerEventListener(listener, "object:state-changed:showing")
+    try:
+        context = GLib.MainContext.default()
+        d.key("Tab", "Tab")
+        d.expect_typing(0, "期間 月", "12", "12")
+
+        def announced():
+            # The program learns of the new listener a moment later; until an alert is heard,
+            # each Enter asks again (every one is refused the same way).
+            d.key("Return")
+            end = time.monotonic() + 0.5
+            while time.monotonic() < end:
+                context.iteration(False)
+                if heard:
+                    return True
+                time.sleep(0.02)
+            return False, "no alert heard yet"
+
+        wait_for("a screen reader to hear the reason as an alert", announced, d.log)
+    finally:
+        p.Registry.deregisterEventListener(listener, "object:state-changed:showing")
+    if heard[0] != REFUSAL:
+        raise CheckFailed(f"the alert said {heard[0]!r}, not {REFUSAL!r}")
+    d.log(f"a screen reader heard: {heard[0]}")
+    if d.wayland:
+        def attached():
+            trace = open(d.outputs[-1][1], errors="replace").read()
+            titled, parents = popups_of(trace, "Tavimo")
+            if not titled:
+                return False, "no toplevel titled Tavimo in the trace"
+            return (titled & parents) or (False, f"popups shown on {sorted(parents)}, the main "
+                                                 f"window is {sorted(titled)}")
+        wait_for("the balloon to show as a popup of the main window", attached, d.log)
+        d.log("the balloon showed as an xdg_popup of the main window's surface")
+
+
+def paste_from_the_clipboard(d):
+    """Text copied by another Wayland client (wl-copy) pastes into a field with Ctrl+V. The copy
+    is made before the program starts, so that wl-copy's own short-lived surface never takes the
+    keyboard from it."""
+    env = dict(d.private_env(), WAYLAND_DISPLAY=d.wayland_display)
+    copier = subprocess.Popen(["wl-copy", "--foreground", "54321"], stdin=subprocess.DEVNULL,
+                              env=env)
+    d.extra_processes.append(copier)
+    d.log(f"wl-copy (pid {copier.pid}) offers 54321")
+
+    def offered():
+        if copier.poll() is not None:
+            raise CheckFailed(f"wl-copy ended with status {copier.returncode}")
+        result = subprocess.run(["wl-paste", "--no-newline"], capture_output=True, text=True,
+                                env=env)
+        return result.stdout == "54321" or (False, f"wl-paste read {result.stdout!r}")
+
+    wait_for("the clipboard to offer 54321", offered, d.log)
+    d.start_program()
+    d.expect_front(0, "掛込額", " before pasting")
+    d.key("ctrl+v")
+    wait_for("the paste to show 54,321 in 掛込額",
+             lambda: d.text_of(d.field(0, "掛込額")) == "54,321"
+             or (False, f"掛込額 reads {d.text_of(d.field(0, '掛込額'))!r}"), d.log)
+
+
+def about_window_modal_closed_by_enter(d):
+    d.start_program()
+    d.press_menu_item("バージョン情報")
+    dialog = d.wait_for_dialog("バージョン情報", "the about window")
+    wait_for("the main window to give the activation up to the about window",
+             lambda: not d.has_state(d.frame, d.pyatspi.STATE_ACTIVE)
+             or (False, "the main window is still active"), d.log)
+    d.type("5")
+    d.key("Return")
+    wait_for("the about window to close",
+             lambda: not any(n == "バージョン情報" for _, n in d.accessible_windows())
+             or (False, "the about window is still there"), d.log)
+    d.wait_until_accessible_active(d.frame, "the main window")
+    snapshot = d.expect_front(0, "掛込額", " after the about window closed")
+    typed = {key: text for key, text in snapshot.texts.items() if text}
+    if typed:
+        raise CheckFailed(f"a key reached the main window while the about window was open: {typed}")
+    d.log(f"the about window ({dialog.name}) held the keyboard and closed by Enter")
+    d.expect_typing(0, "掛込額", "777", "777")
+
+
+def details_window_shows_figures(d):
+    d.start_program()
+    fill(d, ["10000", "", "12", "1"])
+    d.key("Return")
+    d.expect_result(0, "契約額", "120,650")
+    d.press_menu_item("明細")
+    # The details window reaches the accessibility bus as a part of the main window (a filler
+    # named 明細), not as a window of the application's own.
+    def shown():
+        found = [n for n in d.walk(d.app) if n.name == "明細"
+                 and n.getRole() != d.pyatspi.ROLE_MENU_ITEM
+                 and d.has_state(n, d.pyatspi.STATE_SHOWING)]
+        return found[0] if found else (False, "nothing named 明細 shows but the menu item")
+
+    window = wait_for("the details window to show", shown, d.log)
+
+    def figures():
+        labels = []
+        for node in d.walk(window):
+            node.clear_cache()
+            if node.getRole() == d.pyatspi.ROLE_LABEL:
+                labels.append(node.name)
+        missing = [text for text in DETAILS if text not in labels]
+        return labels if not missing else (False, f"missing {missing}; it reads {labels}")
+
+    labels = wait_for("the details window to show its heading and figures", figures, d.log)
+    d.log(f"the details window reads {labels}")
+    d.key("alt+F4")
+    # Closing the details window gives the activation back to the main window.
+    d.wait_until_accessible_active(d.frame, "the main window")
+    if not d.wayland:
+        wait_for("the details window to close",
+                 lambda: d.client_window("明細") is None or (False, "it is still managed"), d.log)
+
+
+cases = [
+    ("typing shows group commas", quiet(typing_with_group_commas), SESSIONS),
+    ("Tab and Shift+Tab walk the ring across both tabs", quiet(walk_the_ring), SESSIONS),
+    ("Enter executes", quiet(enter_executes), SESSIONS),
+    ("a refusal's reason is heard, its balloon attached to the main window",
+     quiet(refusal_heard_and_attached), SESSIONS),
+    ("a Wayland client's copy pastes into a field", quiet(paste_from_the_clipboard),
+     WAYLAND_SESSIONS),
+    ("the about window holds the keyboard and closes by Enter",
+     quiet(about_window_modal_closed_by_enter), SESSIONS),
+    ("the details window opens and shows its figures", quiet(details_window_shows_figures),
+     SESSIONS),
+]
+
+sys.exit(main(cases))
