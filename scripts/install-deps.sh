@@ -39,8 +39,9 @@ packages=(
   at-spi2-core python3-pyatspi
   # the start-up benchmark (bench/startup/run.sh): X events, instruction counts, the table
   libxcb1-dev valgrind python3
-  # fuzzing and the sanitizer build: the release's default Clang and its runtimes
-  clang libclang-rt-dev
+  # fuzzing and the sanitizer build: the release's default Clang, its runtimes, and the
+  # symbolizer that names functions in sanitizer reports (as tests/lsan.supp needs)
+  clang libclang-rt-dev llvm
   # the desktop files, the .deb and its checks
   desktop-file-utils appstream dpkg-dev file
 )
