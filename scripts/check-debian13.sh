@@ -59,8 +59,12 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stopped() {
+  echo "check-debian13: stopped by a signal; removing what it set up" >&2
+  exit "$1"
+}
+trap 'stopped 130' INT
+trap 'stopped 143' TERM
 
 started=$(date +%s)
 

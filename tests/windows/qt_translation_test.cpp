@@ -37,9 +37,8 @@ TEST(QtTranslation, EntryFieldsContextMenuReadsInJapanese) {
   const QStringList texts = contextMenuTexts();
   QCoreApplication::removeTranslator(translator);
   delete translator;
-  EXPECT_EQ(texts,
-            (QStringList{u"元に戻す(&U)"_s, u"やり直す(&R)"_s, u"切り取り(&T)"_s,
-                         u"コピー(&C)"_s, u"貼り付け(&P)"_s, u"削除"_s, u"すべてを選択"_s}));
+  EXPECT_EQ(texts, (QStringList{u"元に戻す(&U)"_s, u"やり直す(&R)"_s, u"切り取り(&T)"_s,
+                                u"コピー(&C)"_s, u"貼り付け(&P)"_s, u"削除"_s, u"すべてを選択"_s}));
 }
 
 TEST(QtTranslation, MissingTranslationLeavesQtsEnglishWithoutAWord) {
