@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Tavimo needs on Debian 12, skipping what is
-# already there, and generates the comma-decimal locale that the locale tests run under.
+# Installs what building, running and testing Tavimo needs on Debian 12 or Debian 13, skipping
+# what is already there, and generates the comma-decimal locale that the locale tests run under.
 # Run as root, or as a user with sudo; anyone else is told what to run as root.
 set -euo pipefail
 # apt-get, dpkg and locale-gen need the system folders, which a bare environment may leave out.
 export PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin"
+
+# Every name below exists in both releases; a release Tavimo has not been tried on is refused
+# rather than met with an apt error about some package halfway through.
+os_id=$(. /etc/os-release 2>/dev/null && echo "${ID:-}")
+os_version=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-}")
+os_name=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-unknown}")
+case "$os_id $os_version" in
+  "debian 12" | "debian 13") ;;
+  *)
+    {
+      echo "install-deps.sh installs Tavimo's dependencies on Debian 12 and Debian 13 only;"
+      echo "this system is $os_name. Install the packages in the README's Dependencies table"
+      echo "under your system's names, then run cmake --workflow --preset default."
+    } >&2
+    exit 1
+    ;;
+esac
 
 packages=(
   # build
@@ -26,8 +43,9 @@ packages=(
   mutter qt6-wayland wl-clipboard pulseaudio pulseaudio-utils libcanberra-pulse
   # the start-up benchmark (bench/startup/run.sh): X events, instruction counts, the table
   libxcb1-dev valgrind python3
-  # fuzzing and the sanitizer build
-  clang libclang-rt-14-dev
+  # fuzzing and the sanitizer build: the release's default Clang, its runtimes, and the
+  # symbolizer that names functions in sanitizer reports (as tests/lsan.supp needs)
+  clang libclang-rt-dev llvm
   # the desktop files, the .deb and its checks
   desktop-file-utils appstream dpkg-dev file lintian
 )
@@ -41,7 +59,10 @@ done
 need_locale=0
 locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || need_locale=1
 
-[ ${#missing[@]} -eq 0 ] && [ "$need_locale" -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ] && [ "$need_locale" -eq 0 ]; then
+  echo "$os_name: all of Tavimo's dependencies are installed."
+  exit 0
+fi
 
 install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 locale_line="echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen && locale-gen"
@@ -63,7 +84,7 @@ as_root() {
 }
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "$os_name: installing ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     "${missing[@]}"

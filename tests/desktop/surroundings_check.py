@@ -52,6 +52,10 @@ def without_bus_sound_or_browser(bus_address):
             "DBUS_SESSION_BUS_ADDRESS": bus_address,
             "PULSE_SERVER": "unix:/nonexistent/pulse",
             "PATH": "/nonexistent",
+            # Qt 6.8 keeps an object to the end when there is no bus; the sanitizer build names
+            # it by Qt's function (tests/lsan.supp), which only a full allocation stack shows.
+            "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                                   "fast_unwind_on_malloc=0"])),
         }, accessible=False)
         use_without_help(d, places)
     return case

@@ -33,8 +33,9 @@ run() {
   local clicks=$1 name=$2 window status=0
   # LeakSanitizer cannot run under ptrace; the sanitizer build's other checks look for leaks.
   # Each run has a session bus of its own, whatever bus the machine has; the bus's own messages
-  # are kept apart from the program's stderr.
-  env XDG_RUNTIME_DIR="$scratch/runtime" \
+  # are kept apart from the program's stderr. Qt 6.8 warns on stderr when it starts in a locale
+  # that is not UTF-8, which says nothing of the beeps, so the runs have a UTF-8 one.
+  env XDG_RUNTIME_DIR="$scratch/runtime" LC_ALL=C.UTF-8 \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     PULSE_SERVER="unix:$scratch/no-pulse" ALSA_CONFIG_PATH="$scratch/alsa.conf" \
     dbus-run-session -- sh -c 'exec "$@" 2>"$0"' "$scratch/$name.stderr" \

@@ -152,7 +152,8 @@ TEST_F(Details, CopyPutsTheSelectedMonthsOnTheClipboardForASpreadsheet) {
   view->sortByColumn(0, Qt::DescendingOrder);
   view->clearSelection();
   view->selectionModel()->select(view->model()->index(0, 3), QItemSelectionModel::Select);
-  QApplication::setActiveWindow(details);
+  details->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(details));
   view->setFocus();
   QTest::keySequence(view, QKeySequence::Copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1914375\n"))

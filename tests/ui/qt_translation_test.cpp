@@ -13,6 +13,8 @@
 namespace tavimo {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // The texts of an entry field's context menu, as Qt words them.
 QStringList contextMenuTexts() {
   QLineEdit edit;
@@ -35,9 +37,8 @@ TEST(QtTranslation, EntryFieldsContextMenuReadsInJapanese) {
   const QStringList texts = contextMenuTexts();
   QCoreApplication::removeTranslator(translator);
   delete translator;
-  EXPECT_EQ(texts,
-            (QStringList{u"元に戻す(&U)"_qs, u"やり直す(&R)"_qs, u"切り取り(&T)"_qs,
-                         u"コピー(&C)"_qs, u"貼り付け(&P)"_qs, u"削除"_qs, u"すべてを選択"_qs}));
+  EXPECT_EQ(texts, (QStringList{u"元に戻す(&U)"_s, u"やり直す(&R)"_s, u"切り取り(&T)"_s,
+                                u"コピー(&C)"_s, u"貼り付け(&P)"_s, u"削除"_s, u"すべてを選択"_s}));
 }
 
 TEST(QtTranslation, MissingTranslationLeavesQtsEnglishWithoutAWord) {
@@ -48,7 +49,7 @@ TEST(QtTranslation, MissingTranslationLeavesQtsEnglishWithoutAWord) {
   qInstallMessageHandler(previous);
   EXPECT_EQ(translator, nullptr);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
-  EXPECT_TRUE(contextMenuTexts().contains(u"&Paste"_qs));
+  EXPECT_TRUE(contextMenuTexts().contains(u"&Paste"_s));
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ class MainWindowTest : public ::testing::Test {
                                                              },
                                                              services});
     window->show();
-    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
 
   template <typename T = QWidget>
