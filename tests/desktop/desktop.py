@@ -233,8 +233,15 @@ class Desktop:
                                  ("XDG_DATA_HOME", "data")):
             env[variable] = os.path.join(self.workdir, folder)
             os.makedirs(env[variable], exist_ok=True)
-        # mutter reads its settings from GSettings; kept in memory they are the defaults.
-        env["GSETTINGS_BACKEND"] = "memory"
+        # mutter reads its settings from GSettings, here from a key file of the check's own:
+        # the defaults, less key repeat, which on a busy machine turns a key whose release comes
+        # late into several.
+        keyfile = os.path.join(env["XDG_CONFIG_HOME"], "glib-2.0", "settings", "keyfile")
+        if not os.path.exists(keyfile):
+            os.makedirs(os.path.dirname(keyfile), exist_ok=True)
+            with open(keyfile, "w") as f:
+                f.write("[org/gnome/desktop/peripherals/keyboard]\nrepeat=false\n")
+        env["GSETTINGS_BACKEND"] = "keyfile"
         return env
 
     def start_session_process(self, name, command, env=None):

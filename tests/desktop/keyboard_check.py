@@ -143,18 +143,28 @@ def paste_from_the_clipboard(d):
     is made before the program starts, so that wl-copy's own short-lived surface never takes the
     keyboard from it."""
     env = dict(d.private_env(), WAYLAND_DISPLAY=d.wayland_display)
-    copier = subprocess.Popen(["wl-copy", "--foreground", "54321"], stdin=subprocess.DEVNULL,
-                              env=env)
-    d.extra_processes.append(copier)
-    d.log(f"wl-copy (pid {copier.pid}) offers 54321")
+    copiers = []
+
+    def copy():
+        copier = subprocess.Popen(["wl-copy", "--foreground", "54321"],
+                                  stdin=subprocess.DEVNULL, env=env)
+        d.extra_processes.append(copier)
+        copiers.append(copier)
+        d.log(f"wl-copy (pid {copier.pid}) offers 54321")
 
     def offered():
-        if copier.poll() is not None:
-            raise CheckFailed(f"wl-copy ended with status {copier.returncode}")
+        # Without the compositor's data-control protocol wl-copy sets the selection through a
+        # surface of its own, which on a busy machine may not get the keyboard in time; it then
+        # ends (status 0) having offered nothing, and the user copies again.
+        if copiers[-1].poll() is not None:
+            if copiers[-1].returncode != 0:
+                raise CheckFailed(f"wl-copy ended with status {copiers[-1].returncode}")
+            copy()
         result = subprocess.run(["wl-paste", "--no-newline"], capture_output=True, text=True,
                                 env=env)
         return result.stdout == "54321" or (False, f"wl-paste read {result.stdout!r}")
 
+    copy()
     wait_for("the clipboard to offer 54321", offered, d.log)
     d.start_program()
     d.expect_front(0, "掛込額", " before pasting")
@@ -194,19 +204,25 @@ def details_window_shows_figures(d):
     # The details window reaches the accessibility bus as a part of the main window (a filler
     # named 明細), not as a window of the application's own.
     def shown():
-        found = [n for n in d.walk(d.app) if n.name == "明細"
-                 and n.getRole() != d.pyatspi.ROLE_MENU_ITEM
-                 and d.has_state(n, d.pyatspi.STATE_SHOWING)]
+        try:
+            found = [n for n in d.walk(d.app) if n.name == "明細"
+                     and n.getRole() != d.pyatspi.ROLE_MENU_ITEM
+                     and d.has_state(n, d.pyatspi.STATE_SHOWING)]
+        except Exception as error:  # a node went away while the tree was read
+            return False, f"the tree changed while it was read: {error}"
         return found[0] if found else (False, "nothing named 明細 shows but the menu item")
 
     window = wait_for("the details window to show", shown, d.log)
 
     def figures():
         labels = []
-        for node in d.walk(window):
-            node.clear_cache()
-            if node.getRole() == d.pyatspi.ROLE_LABEL:
-                labels.append(node.name)
+        try:
+            for node in d.walk(window):
+                node.clear_cache()
+                if node.getRole() == d.pyatspi.ROLE_LABEL:
+                    labels.append(node.name)
+        except Exception as error:  # the window replaces its figure labels as results change
+            return False, f"the tree changed while it was read: {error}"
         missing = [text for text in DETAILS if text not in labels]
         return labels if not missing else (False, f"missing {missing}; it reads {labels}")
 
