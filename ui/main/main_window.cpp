@@ -537,7 +537,9 @@ void MainWindow::openDetails() {
     details_->setAttribute(Qt::WA_DeleteOnClose);
     // Beside the calculator where there is room, never past the screen's edges. Its frame is
     // not known before it is shown; the calculator's own frame stands in for it.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // At a fractional scale the frame's size in the window's units is rounded down; a pixel
+    // more each way keeps the whole frame on the screen.
+    const QSize frame = frameGeometry().size() - geometry().size() + QSize(2, 2);
     const QScreen* screen = this->screen();
     const QRect available =
         screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1024, 768));
