@@ -166,6 +166,8 @@ TEST_F(DetailsAgainstInputs, OpensOnTheScreenAndFitsIt) {
   EXPECT_TRUE(available.contains(details->frameGeometry()))
       << "frame " << details->frameGeometry().x() << "," << details->frameGeometry().y() << " "
       << details->frameGeometry().width() << "x" << details->frameGeometry().height();
+  EXPECT_EQ(details->size(), details->sizeWithin(available.size() - QSize(2, 2)))
+      << "opens at the size its figures ask for, as far as the screen allows";
   // A screen as small as 1280×900 at scale 2 leaves about 640×420 for the window.
   const QSize small(640, 420);
   const QSize fitted = details->sizeWithin(small);

@@ -256,6 +256,11 @@ void DetailsWindow::refresh() {
   for (const AccrualRow& row : view_.schedule) months.push_back({row.paidIn, row.interest});
   chart_->setMonths(std::move(months));
   model_->setRows(view_.rows);
+  // The sizes the window asks for follow the figures at once, not only when the layout next
+  // runs, so a window opened for a result is sized for it.
+  figureGrid_->activate();
+  scroll_->widget()->layout()->activate();
+  layout()->activate();
   copy_->setEnabled(false);
   save_->setEnabled(view_.hasResult);
   print_->setEnabled(view_.hasResult);

@@ -535,6 +535,8 @@ void MainWindow::openDetails() {
   if (!details_) {
     details_ = new DetailsWindow(services_.details, this);
     details_->setAttribute(Qt::WA_DeleteOnClose);
+    // Sized for the result it opens with.
+    followCurrentResult();
     // Beside the calculator where there is room, never past the screen's edges. Its frame is
     // not known before it is shown; the calculator's own frame stands in for it.
     // At a fractional scale the frame's size in the window's units is rounded down; a pixel
