@@ -66,6 +66,14 @@ RefusalExplanation explain(PlanKind tab, PlanRefusal refusal) {
   return {std::nullopt, {}};
 }
 
+bool sameInputs(PlanKind tab, const PlanInputs& shownFrom, const PlanInputs& current) {
+  const PlanCheckResult now = checkPlanInputs(current, tab);
+  const PlanCheckResult then = checkPlanInputs(shownFrom, tab);
+  if (!now || !then) return false;
+  return now->amount == then->amount && now->years == then->years && now->months == then->months &&
+         now->annualRate == then->annualRate;
+}
+
 bool clearBeeps(const PlanInputs& inputs, std::string_view result) {
   return inputs.amountText.empty() && inputs.yearsText.empty() && inputs.monthsText.empty() &&
          inputs.rateText.empty() && result.empty();

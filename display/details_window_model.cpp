@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arithmetic/installment.h"
+#include "display/digit_pattern.h"
 
 namespace tavimo::details {
 namespace {
@@ -48,6 +49,17 @@ DetailsView detailsOf(const std::optional<ShownResult>& result, bool afterTaxTic
   view.rows.reserve(view.schedule.size());
   for (const AccrualRow& month : view.schedule) view.rows.push_back(rowOf(month));
   return view;
+}
+
+std::string inputsNoteOf(const ShownResult& result, const PlanInputs& current) {
+  if (calculator::sameInputs(result.kind, result.inputs, current)) return {};
+  const PlanTerms& terms = *result.outcome;
+  const std::string amountName =
+      result.kind == PlanKind::FixedInstallment ? "毎月の掛込額" : "契約額";
+  return "この明細は、" + amountName + " " + formatDigitPattern(terms.amount, kAmountPattern) +
+         "円、期間 " + std::to_string(terms.years.raw() / Money::kScale) + "年 " +
+         std::to_string(terms.months.raw() / Money::kScale) + "ヶ月、年利率 " +
+         result.inputs.rateText + "％で実行した結果です。タブの入力とは異なります。";
 }
 
 const Figure* figureCaptioned(const DetailsView& view, std::string_view caption) {

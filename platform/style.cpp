@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOptionMenuItem>
 
 namespace tavimo {
 namespace {
@@ -51,6 +52,20 @@ class DeferredIconEngine final : public QIconEngine {
 };
 
 }  // namespace
+
+void DeferredIconStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+  if (element == CE_MenuBarItem && widget && widget->hasFocus() &&
+      (option->state & State_Selected)) {
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+      QStyleOptionMenuItem pressed = *item;
+      pressed.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &pressed, painter, widget);
+      return;
+    }
+  }
+  QProxyStyle::drawControl(element, option, painter, widget);
+}
 
 QIcon DeferredIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
                                       const QWidget* widget) const {

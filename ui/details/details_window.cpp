@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -23,6 +25,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "ui/widgets/accrual_chart.h"
@@ -32,6 +35,12 @@ namespace tavimo {
 namespace {
 
 constexpr int kSortRole = Qt::UserRole;
+
+// The scrolled area shows the window's own background, as the window did before it scrolled.
+void setBackground(QWidget* viewport) {
+  viewport->setBackgroundRole(QPalette::Window);
+  viewport->setAutoFillBackground(false);
+}
 
 }  // namespace
 
@@ -106,6 +115,11 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   headingFont.setBold(true);
   heading_->setFont(headingFont);
 
+  inputsNote_ = new QLabel(this);
+  inputsNote_->setObjectName(QStringLiteral("inputsNote"));
+  inputsNote_->setWordWrap(true);
+  inputsNote_->hide();
+
   afterTax_ = new QCheckBox(text(details::kAfterTaxChoice), this);
   afterTax_->setObjectName(QStringLiteral("afterTax"));
   connect(afterTax_, &QCheckBox::toggled, this, &DetailsWindow::refresh);
@@ -129,6 +143,9 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   table_->setSortingEnabled(true);
   table_->sortByColumn(0, Qt::AscendingOrder);
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // A month is a row: the keys select whole rows, and Tab leaves the table for the buttons.
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setTabKeyNavigation(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -136,18 +153,21 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   // takes it instead.
   table_->installEventFilter(this);
 
-  auto* views = new QTabWidget(this);
+  auto* views = views_ = new QTabWidget(this);
   views->addTab(chart_, QStringLiteral("グラフ"));
   views->addTab(table_, QStringLiteral("月別の明細"));
 
-  copy_ = new QPushButton(QStringLiteral("コピー"), this);
+  copy_ = new QPushButton(QStringLiteral("コピー(&C)"), this);
   copy_->setObjectName(QStringLiteral("copy"));
   copy_->setToolTip(QStringLiteral("選んだ行を、表計算に貼り付けられる形でコピーします。"));
-  save_ = new QPushButton(QStringLiteral("CSVで保存…"), this);
+  save_ = new QPushButton(QStringLiteral("CSVで保存(&S)…"), this);
   save_->setObjectName(QStringLiteral("save"));
-  print_ = new QPushButton(QStringLiteral("印刷…"), this);
+  print_ = new QPushButton(QStringLiteral("印刷(&P)…"), this);
   print_->setObjectName(QStringLiteral("print"));
-  auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+  auto* close = close_ = new QPushButton(QStringLiteral("閉じる(&X)"), this);
+  close->setObjectName(QStringLiteral("close"));
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   connect(copy_, &QPushButton::clicked, this, &DetailsWindow::copySelection);
   connect(save_, &QPushButton::clicked, this, &DetailsWindow::saveAs);
   connect(print_, &QPushButton::clicked, this, &DetailsWindow::print);
@@ -162,11 +182,27 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   buttons->addStretch();
   buttons->addWidget(close);
 
+  // Everything but the buttons scrolls when the screen is too small for it, so the buttons stay
+  // in reach on any screen.
+  auto* contents = new QWidget;
+  auto* upper = new QVBoxLayout(contents);
+  upper->setContentsMargins(0, 0, 0, 0);
+  upper->addWidget(heading_);
+  upper->addWidget(inputsNote_);
+  upper->addWidget(afterTax_);
+  upper->addWidget(figures);
+  upper->addWidget(views, 1);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("contents"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(contents);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setBackground(scroll_->viewport());
+
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(heading_);
-  layout->addWidget(afterTax_);
-  layout->addWidget(figures);
-  layout->addWidget(views, 1);
+  layout->addWidget(scroll_, 1);
   layout->addLayout(buttons);
 
   showResult(std::nullopt);
@@ -174,15 +210,29 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
 
 DetailsWindow::~DetailsWindow() = default;
 
-void DetailsWindow::showResult(const std::optional<details::ShownResult>& result) {
+void DetailsWindow::showResult(const std::optional<details::ShownResult>& result,
+                               const std::optional<PlanInputs>& current) {
   result_ = result;
+  current_ = current;
   refresh();
+}
+
+QSize DetailsWindow::sizeWithin(const QSize& available) const {
+  // The scrolled part asks for its whole size; the window itself needs only the buttons and a
+  // little of it.
+  const QWidget* contents = scroll_->widget();
+  const QSize wanted = sizeHint() - scroll_->sizeHint() + contents->sizeHint();
+  return wanted.expandedTo(minimumSizeHint()).boundedTo(available);
 }
 
 void DetailsWindow::refresh() {
   view_ = details::detailsOf(result_, afterTax_->isChecked());
   afterTax_->setVisible(view_.offersAfterTax);
   heading_->setText(text(view_.heading));
+  const std::string note =
+      result_ && current_ ? details::inputsNoteOf(*result_, *current_) : std::string();
+  inputsNote_->setText(text(note));
+  inputsNote_->setVisible(!note.empty());
 
   for (QLabel* label : figureLabels_) delete label;
   figureLabels_.clear();
@@ -206,6 +256,11 @@ void DetailsWindow::refresh() {
   for (const AccrualRow& row : view_.schedule) months.push_back({row.paidIn, row.interest});
   chart_->setMonths(std::move(months));
   model_->setRows(view_.rows);
+  // The sizes the window asks for follow the figures at once, not only when the layout next
+  // runs, so a window opened for a result is sized for it.
+  figureGrid_->activate();
+  scroll_->widget()->layout()->activate();
+  layout()->activate();
   copy_->setEnabled(false);
   save_->setEnabled(view_.hasResult);
   print_->setEnabled(view_.hasResult);
@@ -226,6 +281,28 @@ QString DetailsWindow::selectedCells() const {
     lines.push_back(std::move(line));
   }
   return QString::fromStdString(details::tabSeparated(lines));
+}
+
+bool DetailsWindow::focusNextPrevChild(bool next) {
+  const std::array<QWidget*, 7> ring = {afterTax_, views_->tabBar(), table_, copy_,
+                                        save_,     print_,           close_};
+  const auto reachable = [](QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+  };
+  const auto at = std::find(ring.begin(), ring.end(), focusWidget());
+  if (at == ring.end()) return QWidget::focusNextPrevChild(next);
+  const auto count = static_cast<std::ptrdiff_t>(ring.size());
+  std::ptrdiff_t index = at - ring.begin();
+  for (std::ptrdiff_t step = 1; step < count; ++step) {
+    index = (index + (next ? 1 : count - 1)) % count;
+    QWidget* widget = ring[static_cast<std::size_t>(index)];
+    if (reachable(widget)) {
+      widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      scroll_->ensureWidgetVisible(widget);
+      return true;
+    }
+  }
+  return true;
 }
 
 bool DetailsWindow::eventFilter(QObject* watched, QEvent* event) {

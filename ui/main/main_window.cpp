@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QInputEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
 #include <QWindow>
 #include <algorithm>
 #include <string_view>
@@ -37,6 +41,7 @@ const QColor kOlive(128, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kLightYellow(255, 255, 192);
+const QColor kStaleGrey(128, 128, 128);
 
 constexpr Twips kClientArea{3960, 3615, 7920, 4575};
 constexpr Twips kTabControl{0, 0, 7920, 4590};
@@ -223,6 +228,11 @@ void MainWindow::build() {
   detailsAction_->setEnabled(false);
   connect(detailsAction_, &QAction::triggered, this, &MainWindow::openDetails);
   balloon_ = new RefusalBalloon(this);
+  // F10 puts the keyboard on the menu bar as Alt does; Enter or Space there opens the item's
+  // window, as a click does.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, &MainWindow::enterMenuBar);
+  menuBar()->installEventFilter(this);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
@@ -378,6 +388,7 @@ MainWindow::TabWidgets MainWindow::buildTab(PlanKind kind, QWidget* page) {
   connect(made.quit, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
   for (NumericLineEdit* field : made.fields) {
     connect(field, &QLineEdit::returnPressed, this, [this, tab] { execute(pages_[tab]); });
+    connect(field, &QLineEdit::textChanged, this, [this, tab] { markStaleness(pages_[tab]); });
   }
   return made;
 }
@@ -419,7 +430,44 @@ void MainWindow::changeEvent(QEvent* event) {
   }
 }
 
+void MainWindow::enterMenuBar() {
+  if (menuBar()->hasFocus()) return;
+  const QList<QAction*> items = menuBar()->actions();
+  if (items.isEmpty()) return;
+  menuFocusReturn_ = focusWidget();
+  menuBar()->setFocus(Qt::MenuBarFocusReason);
+  menuBar()->setActiveAction(items.first());
+}
+
+void MainWindow::leaveMenuBar() {
+  menuBar()->setActiveAction(nullptr);
+  if (menuFocusReturn_) menuFocusReturn_->setFocus(Qt::MenuBarFocusReason);
+  menuFocusReturn_.clear();
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == menuBar() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QAction* item = menuBar()->activeAction();
+    if (key == Qt::Key_Escape && menuFocusReturn_) {
+      leaveMenuBar();
+      return true;
+    }
+    if (item && !item->menu() && item->isEnabled() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+         key == Qt::Key_Down)) {
+      // Leave the menu bar first, so the focus returns to the field it came from.
+      if (menuFocusReturn_) {
+        leaveMenuBar();
+      } else {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menuBar(), &escape);
+      }
+      item->trigger();
+      return true;
+    }
+  }
+  if (watched == menuBar() && event->type() == QEvent::FocusOut) menuFocusReturn_.clear();
   // Qt blocks input to a window that a modal one covers, yet mutter holds back a click on the
   // main window while the about window is open and hands it over once the about window has
   // closed, when the main window takes it: the focus jumps to the clicked field, and keys typed
@@ -476,6 +524,7 @@ void MainWindow::execute(const TabWidgets& tab) {
   }
   tab.result->setText(text(outcome.shown));
   shown_[index] = details::ShownResult{tab.kind, inputs, outcome};
+  markStaleness(tab);
   followCurrentResult();
 }
 
@@ -484,22 +533,47 @@ void MainWindow::clear(const TabWidgets& tab) {
   for (NumericLineEdit* field : tab.fields) field->clear();
   tab.result->clear();
   shown_[model::tabIndex(tab.kind)].reset();
+  markStaleness(tab);
   followCurrentResult();
 }
 
+void MainWindow::markStaleness(const TabWidgets& tab) {
+  const auto& shown = shown_[model::tabIndex(tab.kind)];
+  const bool stale = shown && !model::sameInputs(tab.kind, shown->inputs, inputsOf(tab));
+  // The figure stays (the design keeps a result until the next Execute or Clear) but is drawn in
+  // grey and described as belonging to other inputs; a matching result looks as it always did.
+  setColour(tab.result, QPalette::WindowText, stale ? kStaleGrey : kBlack);
+  const QString caption = text(model::tab(tab.kind).resultCaption);
+  tab.result->setAccessibleDescription(
+      stale ? caption + QStringLiteral(" ") + text(model::kStaleResultNote) : caption);
+  if (tabControl_->currentIndex() == static_cast<int>(model::tabIndex(tab.kind))) {
+    followCurrentResult();
+  }
+}
+
 void MainWindow::followCurrentResult() {
-  const auto& current = shown_[static_cast<std::size_t>(std::max(0, tabControl_->currentIndex()))];
+  const auto index = static_cast<std::size_t>(std::max(0, tabControl_->currentIndex()));
+  const auto& current = shown_[index];
   detailsAction_->setEnabled(current.has_value());
-  if (details_) details_->showResult(current);
+  if (details_) details_->showResult(current, inputsOf(pages_[index]));
 }
 
 void MainWindow::openDetails() {
   if (!details_) {
     details_ = new DetailsWindow(services_.details, this);
     details_->setAttribute(Qt::WA_DeleteOnClose);
-    // Beside the calculator, where it hides neither window; as near as the screen allows.
-    details_->adjustSize();
-    placeOnScreen(details_, details_, frameGeometry().topRight() + QPoint(8, 0));
+    // Sized for the result it opens with.
+    followCurrentResult();
+    // Beside the calculator where there is room, never past the screen's edges. Its frame is
+    // not known before it is shown; the calculator's own frame stands in for it.
+    // At a fractional scale the frame's size in the window's units is rounded down; a pixel
+    // more each way keeps the whole frame on the screen.
+    const QSize frame = frameGeometry().size() - geometry().size() + QSize(2, 2);
+    const QScreen* screen = this->screen();
+    const QRect available =
+        screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1024, 768));
+    details_->resize(details_->sizeWithin(available.size() - frame));
+    details_->move(besideWindow(frameGeometry(), details_->size() + frame, available, 8));
   }
   followCurrentResult();
   details_->show();

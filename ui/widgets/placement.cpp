@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 
 namespace tavimo {
 
@@ -13,6 +14,27 @@ QPoint keptWithin(QPoint topLeft, QSize size, const QRect& available) {
                      std::max(available.left(), available.right() + 1 - size.width())),
           std::clamp(topLeft.y(), available.top(),
                      std::max(available.top(), available.bottom() + 1 - size.height()))};
+}
+
+QPoint besideWindow(const QRect& beside, QSize size, const QRect& available, int gap) {
+  const std::array<QPoint, 4> wanted = {
+      QPoint(beside.right() + 1 + gap, beside.top()),
+      QPoint(beside.left() - gap - size.width(), beside.top()),
+      QPoint(beside.left(), beside.bottom() + 1 + gap),
+      QPoint(beside.left(), beside.top() - gap - size.height()),
+  };
+  QPoint best;
+  qint64 leastHidden = -1;
+  for (const QPoint& place : wanted) {
+    const QPoint kept = keptWithin(place, size, available);
+    const QRect hidden = QRect(kept, size).intersected(beside);
+    const qint64 area = hidden.isEmpty() ? 0 : qint64(hidden.width()) * hidden.height();
+    if (leastHidden < 0 || area < leastHidden) {
+      leastHidden = area;
+      best = kept;
+    }
+  }
+  return best;
 }
 
 void placeInParent(QWidget* child, const QRect& place) {

@@ -129,6 +129,15 @@ struct RefusalExplanation {
 };
 RefusalExplanation explain(PlanKind tab, PlanRefusal refusal);
 
+// Whether a tab whose fields hold `current` still shows the result Execute gave for `shownFrom`:
+// the check reads both as the same plan, so '50,000' and '50000', or a rate of '1' and '1.0', are
+// the same inputs, while 1 year and 12 months are not. Inputs the check refuses never match.
+bool sameInputs(PlanKind tab, const PlanInputs& shownFrom, const PlanInputs& current);
+
+// Said with a result's caption when the fields no longer hold the inputs it was reckoned from.
+inline constexpr std::string_view kStaleResultNote =
+    "入力が変わったため、今の入力の結果ではありません。実行すると計算し直します。";
+
 // Clear on a tab whose fields hold `inputs` and whose result label shows `result`: whether it
 // beeps (only when everything is already empty). Clear then empties the four fields and the
 // result in every case.

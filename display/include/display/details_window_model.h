@@ -52,6 +52,10 @@ inline constexpr std::string_view kNoResultHeading =
 // for the installment whose amount after tax reaches the target.
 DetailsView detailsOf(const std::optional<ShownResult>& result, bool afterTaxTicked);
 
+// When the tab's fields (`current`) no longer hold the inputs `result` was reckoned from: the
+// sentence that says which inputs the figures belong to. Empty while they still match.
+std::string inputsNoteOf(const ShownResult& result, const PlanInputs& current);
+
 // The figure under `caption`, if the view has one.
 const Figure* figureCaptioned(const DetailsView& view, std::string_view caption);
 

@@ -12,7 +12,9 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSortFilterProxyModel;
+class QTabWidget;
 class QTableView;
 class QTextDocument;
 
@@ -40,11 +42,19 @@ class DetailsWindow : public QWidget {
   DetailsWindow(Services services, QWidget* mainWindow);
   ~DetailsWindow() override;
 
-  // Shows `result`, or says there is none yet.
-  void showResult(const std::optional<details::ShownResult>& result);
+  // Shows `result`, or says there is none yet; says which inputs the figures belong to when the
+  // tab's fields (`current`) no longer hold them.
+  void showResult(const std::optional<details::ShownResult>& result,
+                  const std::optional<PlanInputs>& current = std::nullopt);
+
+  // The size the window opens at: what its contents ask for, no larger than `available` (a
+  // screen's free area less the window's frame). What does not fit scrolls.
+  QSize sizeWithin(const QSize& available) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab and Shift+Tab walk the window's controls in one ring, in the order they are shown.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // The schedule as shown, for copying: the selected cells in the table's order.
@@ -61,9 +71,14 @@ class DetailsWindow : public QWidget {
 
   Services services_;
   std::optional<details::ShownResult> result_;
+  std::optional<PlanInputs> current_;
   details::DetailsView view_;
 
   QLabel* heading_;
+  QLabel* inputsNote_;
+  QScrollArea* scroll_;
+  QTabWidget* views_;
+  QPushButton* close_;
   QCheckBox* afterTax_;
   QGridLayout* figureGrid_;
   std::vector<QLabel*> figureLabels_;

@@ -46,8 +46,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool focusNextPrevChild(bool next) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -72,8 +72,13 @@ class MainWindow : public QMainWindow {
   PlanInputs inputsOf(const TabWidgets& tab) const;
   void execute(const TabWidgets& tab);
   void clear(const TabWidgets& tab);
+  // Marks the tab's result as not matching its fields, or unmarks it, after any change of either.
+  void markStaleness(const TabWidgets& tab);
   void openAbout();
   void openDetails();
+  // F10: the keyboard on the menu bar's first item; Escape or an opened item hands it back.
+  void enterMenuBar();
+  void leaveMenuBar();
   // Brings the details menu item and window in step with the current tab's result.
   void followCurrentResult();
 
@@ -89,6 +94,7 @@ class MainWindow : public QMainWindow {
   QPointer<DetailsWindow> details_;
   QAction* detailsAction_ = nullptr;
   RefusalBalloon* balloon_ = nullptr;
+  QPointer<QWidget> menuFocusReturn_;
   // The result each tab shows, with the inputs it was reckoned from.
   std::array<std::optional<details::ShownResult>, 2> shown_{};
 };

@@ -18,6 +18,12 @@ void placeInParent(QWidget* child, const QRect& place);
 // not its frame's, so a window manager puts the client area there.
 void placeOnScreen(QWidget* window, const QWidget* area, QPoint designed);
 
+// Where a window whose frame has `size` opens beside another window's frame `beside`, `gap`
+// pixels from it, all within `available`: to its right, left, below or above, the first of those
+// that hides none of it; where none does, the one of them that hides least, moved onto the screen.
+// Returns the frame's top-left corner.
+QPoint besideWindow(const QRect& beside, QSize size, const QRect& available, int gap);
+
 // The top-left corner nearest to `topLeft` at which a window of `size` lies within `available`
 // (against its top-left edge when it is larger).
 QPoint keptWithin(QPoint topLeft, QSize size, const QRect& available);
