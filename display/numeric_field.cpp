@@ -43,19 +43,19 @@ std::string_view trimmed(std::string_view text) {
 // group commas and full-width forms taken away. What is left still has to prove itself a number.
 std::string normalisedPaste(std::string_view pasted, bool takesPercent) {
   pasted = trimmed(pasted);
-  if (takesPercent) {
-    if (pasted.ends_with('%')) {
-      pasted.remove_suffix(1);
-    } else if (pasted.ends_with(kFullWidthPercent)) {
-      pasted.remove_suffix(kFullWidthPercent.size());
+  // A number carries one unit at most: a percent sign where the field takes one, or yen.
+  if (takesPercent && pasted.ends_with('%')) {
+    pasted.remove_suffix(1);
+  } else if (takesPercent && pasted.ends_with(kFullWidthPercent)) {
+    pasted.remove_suffix(kFullWidthPercent.size());
+  } else {
+    if (pasted.starts_with(kYenSign)) {
+      pasted.remove_prefix(kYenSign.size());
+    } else if (pasted.starts_with(kFullWidthYenSign)) {
+      pasted.remove_prefix(kFullWidthYenSign.size());
     }
+    if (pasted.ends_with(kYenCharacter)) pasted.remove_suffix(kYenCharacter.size());
   }
-  if (pasted.starts_with(kYenSign)) {
-    pasted.remove_prefix(kYenSign.size());
-  } else if (pasted.starts_with(kFullWidthYenSign)) {
-    pasted.remove_prefix(kFullWidthYenSign.size());
-  }
-  if (pasted.ends_with(kYenCharacter)) pasted.remove_suffix(kYenCharacter.size());
   pasted = trimmed(pasted);
 
   std::string plain;
@@ -146,8 +146,8 @@ std::optional<AcceptedPaste> NumericField::paste(std::string_view current, std::
   return result;
 }
 
-std::optional<PasteRefusal> NumericField::pasteRefusal(std::string_view current,
-                                                       std::size_t start, std::size_t length,
+std::optional<PasteRefusal> NumericField::pasteRefusal(std::string_view current, std::size_t start,
+                                                       std::size_t length,
                                                        std::string_view pasted) const {
   start = std::min(start, current.size());
   length = std::min(length, current.size() - start);

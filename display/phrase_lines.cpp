@@ -5,17 +5,16 @@
 namespace tavimo {
 namespace {
 
-constexpr std::array<std::string_view, 6> kPhraseEnds = {
-    "\xE3\x80\x81",  // 、
-    "\xE3\x80\x82",  // 。
-    "\xEF\xBC\x8C",  // ，
-    "\xEF\xBC\x8E",  // ．
-    "!",           "?"};
-constexpr std::array<std::string_view, 4> kClosers = {
-    "\xEF\xBC\x89",  // ）
-    "\xE3\x80\x8D",  // 」
-    "\xE3\x80\x8F",  // 』
-    ")"};
+constexpr std::array<std::string_view, 6> kPhraseEnds = {"\xE3\x80\x81",  // 、
+                                                         "\xE3\x80\x82",  // 。
+                                                         "\xEF\xBC\x8C",  // ，
+                                                         "\xEF\xBC\x8E",  // ．
+                                                         "!",
+                                                         "?"};
+constexpr std::array<std::string_view, 4> kClosers = {"\xEF\xBC\x89",  // ）
+                                                      "\xE3\x80\x8D",  // 」
+                                                      "\xE3\x80\x8F",  // 』
+                                                      ")"};
 
 std::size_t matchAt(std::string_view text, std::size_t at, const auto& candidates) {
   for (std::string_view candidate : candidates) {

@@ -202,13 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         PasteRow{"RateWithPercentSign", kRateSpec, "", 0, 0, "0.45%", "0.45"},
         PasteRow{"RateWithFullWidthPercentSign", kRateSpec, "", 0, 0, "0.45％", "0.45"},
         PasteRow{"PercentSignAfterABlank", kRateSpec, "", 0, 0, " 1.5 ％\n", "1.5"},
-        PasteRow{"PercentTargetRate", spec(PlanKind::Target, FieldRole::Rate), "", 0, 0, "2%",
-                 "2"},
+        PasteRow{"PercentTargetRate", spec(PlanKind::Target, FieldRole::Rate), "", 0, 0, "2%", "2"},
         PasteRow{"TwoPercentSigns", kRateSpec, "", 0, 0, "0.45%%", std::nullopt},
         PasteRow{"LeadingPercentSign", kRateSpec, "", 0, 0, "%0.45", std::nullopt},
         PasteRow{"PercentSignAlone", kRateSpec, "", 0, 0, "％", std::nullopt},
         PasteRow{"PercentMakesTheRateTooLong", kRateSpec, "", 0, 0, "12.3456%", std::nullopt},
         PasteRow{"PercentInAYenField", kMoneySpec, "", 0, 0, "5%", std::nullopt},
+        PasteRow{"PercentAndYen", kRateSpec, "", 0, 0, "5円%", std::nullopt},
         PasteRow{"PercentInAMonthField", kMonthSpec, "", 0, 0, "12％", std::nullopt}),
     testing::RowName());
 
@@ -231,8 +231,7 @@ TEST_P(PasteRefused, SaysWhyAndWhatTheFieldTakes) {
   FakeField field(row.spec);
   field.type(row.before);
   const NumericField& behaviour = field.behaviour();
-  const auto refusal =
-      behaviour.pasteRefusal(field.text(), field.text().size(), 0, row.pasted);
+  const auto refusal = behaviour.pasteRefusal(field.text(), field.text().size(), 0, row.pasted);
   EXPECT_EQ(refusal, row.refusal);
   EXPECT_EQ(field.paste(row.pasted), !row.refusal.has_value())
       << "refused exactly when a reason is given";

@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ファイル名またはパスが長すぎます。\n(詳細: File name too long)"},
         FailureRow{"OtherCauseKeepsTheSystemsText", EIO, "Input/output error",
                    "/home/u/明細.csv に保存できませんでした。\n(詳細: Input/output error)"},
-        FailureRow{"NoCauseKnown", 0, "",
-                   "/home/u/明細.csv に保存できませんでした。"}),
+        FailureRow{"NoCauseKnown", 0, "", "/home/u/明細.csv に保存できませんでした。"}),
     testing::RowName());
 
 }  // namespace

@@ -29,10 +29,10 @@ struct NumericFieldSpec {
 
 // Why a paste was refused.
 enum class PasteRefusal {
-  NoNumber,        // nothing but blanks, signs or units
-  NotANumber,      // a character the field does not take
-  TooManyPoints,   // a second point, or a point where the field takes none
-  TooLong,         // more digits (or characters) than typing could have put there
+  NoNumber,       // nothing but blanks, signs or units
+  NotANumber,     // a character the field does not take
+  TooManyPoints,  // a second point, or a point where the field takes none
+  TooLong,        // more digits (or characters) than typing could have put there
 };
 
 // A paste the field takes: the text it then holds (before its own reformatting) and the caret

@@ -32,7 +32,7 @@ std::vector<Figure> figuresOf(PlanKind kind, const PlanTerms& terms, std::string
 
 enum class Column { Month, PaidIn, Interest, Total };
 inline constexpr std::array<std::string_view, 4> kColumnCaptions = {"月", "払込累計", "利息累計",
-                                                                      "合計"};
+                                                                    "合計"};
 
 // How many decimals each column shows, in every row: the months and the amounts paid in are
 // whole; the interest keeps four decimals below 36 months (to whole yen from 36 months on the
