@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLibrary>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -183,7 +185,8 @@ TEST_F(Details, SaveWritesTheWholeScheduleAsCsvOrNothing) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = saved.readAll().split('\n');
   ASSERT_EQ(lines.size(), 62) << "a header, 60 months and the end of the last line";
-  EXPECT_EQ(lines[0], QString::fromUtf8("\uFEFF月,払込累計,利息累計,合計\r").toUtf8())
+  EXPECT_EQ(lines[0],
+            QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("月,払込累計,利息累計,合計\r").toUtf8())
       << "UTF-8 with a byte-order mark, so that a spreadsheet reads it as UTF-8";
   EXPECT_EQ(lines[60], QByteArrayLiteral("60,1800000,114375,1914375\r"));
   EXPECT_TRUE(errors.empty());
@@ -308,15 +311,21 @@ TEST_F(Details, PrintRepeatsTheTableHeaderOnEveryPage) {
     ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
     if (pdftotext.exitCode() != 0) break;  // past the last page
     QStringList lines;
-    for (const QString& line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\n')) {
+    for (const QString& line :
+         QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'))) {
       if (!line.simplified().isEmpty()) lines.push_back(line.simplified());
     }
+    // The last line is the page's number.
+    if (!lines.isEmpty() && lines.back() == QString::number(page)) lines.removeLast();
     const auto firstRow = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
       return wholeRow.match(line).hasMatch();
     });
     if (firstRow == lines.end()) continue;
     ++pagesWithRows;
-    ASSERT_NE(firstRow, lines.begin()) << "page " << page;
+    if (firstRow == lines.begin()) {
+      ADD_FAILURE() << "page " << page << " starts with a row, no header above it";
+      continue;
+    }
     EXPECT_EQ(*(firstRow - 1), header) << "page " << page << " starts its rows under the header";
     for (auto line = firstRow; line != lines.end(); ++line) {
       EXPECT_TRUE(wholeRow.match(*line).hasMatch())
@@ -324,6 +333,39 @@ TEST_F(Details, PrintRepeatsTheTableHeaderOnEveryPage) {
     }
   }
   EXPECT_GE(pagesWithRows, 2) << "the schedule runs over more than one page";
+
+  // Rows keep their height at a page break: on each page the table's horizontal rules (grey or
+  // darker across a third of the page or more) stand at one row's height from each other, the last
+  // one included.
+  for (int page = 1; page <= pagesWithRows; ++page) {
+    const QString picture = folder.filePath(QStringLiteral("page"));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                    QString::number(page), QStringLiteral("-r"), QStringLiteral("100"),
+                    QStringLiteral("-gray"), QStringLiteral("-singlefile"), printTo, picture});
+    ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+    const QImage image(picture + QStringLiteral(".pgm"));
+    ASSERT_FALSE(image.isNull()) << "page " << page;
+    std::vector<int> rules;
+    for (int y = 0; y < image.height(); ++y) {
+      int dark = 0;
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+      if (dark * 3 >= image.width() && (rules.empty() || rules.back() < y - 1)) {
+        rules.push_back(y);
+      } else if (dark * 3 >= image.width()) {
+        rules.back() = y;  // a rule two pixels thick counts once
+      }
+    }
+    ASSERT_GE(rules.size(), 3u) << "page " << page;
+    std::map<int, int> heights;
+    for (std::size_t i = 1; i < rules.size(); ++i) ++heights[rules[i] - rules[i - 1]];
+    const int rowHeight = std::max_element(heights.begin(), heights.end(), [](auto a, auto b) {
+                            return a.second < b.second;
+                          })->first;
+    EXPECT_NEAR(rules.back() - rules[rules.size() - 2], rowHeight, 2)
+        << "page " << page << ": the last row is stretched";
+  }
 }
 
 TEST_F(Details, PrintSendsTheFiguresAndTheScheduleToThePrinter) {

@@ -266,9 +266,11 @@ bool DetailsWindow::saveSchedule(const QString& path, QString* error) const {
   int cause = errno;
   if (saved) {
     errno = 0;
+    // Flushed before the commit: Qt 6.4's commit does not notice a write that fails while the
+    // buffer is flushed on closing (a full disk, a file size limit) and keeps the cut-short file.
     saved = file.write(csv.data(), static_cast<qint64>(csv.size())) ==
                 static_cast<qint64>(csv.size()) &&
-            file.commit();
+            file.flush() && file.commit();
     cause = errno;
   }
   if (!saved && error) {
