@@ -1,6 +1,7 @@
 #include "display/numeric_field.h"
 
 #include <algorithm>
+#include <string>
 
 #include "display/digit_pattern.h"
 
@@ -12,6 +13,7 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
 constexpr std::string_view kYenSign = "\xC2\xA5";               // ¥
 constexpr std::string_view kFullWidthYenSign = "\xEF\xBF\xA5";  // ￥
 constexpr std::string_view kYenCharacter = "\xE5\x86\x86";      // 円
+constexpr std::string_view kFullWidthPercent = "\xEF\xBC\x85";  // ％
 constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C";    // ，
 constexpr std::string_view kFullWidthPoint = "\xEF\xBC\x8E";    // ．
 constexpr std::string_view kFullWidthDigitPrefix = "\xEF\xBC";  // ０ to ９: EF BC 90 to EF BC 99
@@ -37,16 +39,23 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// The pasted text as the field would see it typed: blanks, one currency sign, group commas and
-// full-width forms taken away. What is left still has to prove itself a number.
-std::string normalisedPaste(std::string_view pasted) {
+// The pasted text as the field would see it typed: blanks, one currency sign (or percent sign),
+// group commas and full-width forms taken away. What is left still has to prove itself a number.
+std::string normalisedPaste(std::string_view pasted, bool takesPercent) {
   pasted = trimmed(pasted);
-  if (pasted.starts_with(kYenSign)) {
-    pasted.remove_prefix(kYenSign.size());
-  } else if (pasted.starts_with(kFullWidthYenSign)) {
-    pasted.remove_prefix(kFullWidthYenSign.size());
+  // A number carries one unit at most: a percent sign where the field takes one, or yen.
+  if (takesPercent && pasted.ends_with('%')) {
+    pasted.remove_suffix(1);
+  } else if (takesPercent && pasted.ends_with(kFullWidthPercent)) {
+    pasted.remove_suffix(kFullWidthPercent.size());
+  } else {
+    if (pasted.starts_with(kYenSign)) {
+      pasted.remove_prefix(kYenSign.size());
+    } else if (pasted.starts_with(kFullWidthYenSign)) {
+      pasted.remove_prefix(kFullWidthYenSign.size());
+    }
+    if (pasted.ends_with(kYenCharacter)) pasted.remove_suffix(kYenCharacter.size());
   }
-  if (pasted.ends_with(kYenCharacter)) pasted.remove_suffix(kYenCharacter.size());
   pasted = trimmed(pasted);
 
   std::string plain;
@@ -126,27 +135,36 @@ std::size_t NumericField::mostDigits() const {
 std::optional<AcceptedPaste> NumericField::paste(std::string_view current, std::size_t start,
                                                  std::size_t length,
                                                  std::string_view pasted) const {
+  if (pasteRefusal(current, start, length, pasted)) return std::nullopt;
   start = std::min(start, current.size());
   length = std::min(length, current.size() - start);
-  const std::string inserted = normalisedPaste(pasted);
-  if (inserted.empty()) return std::nullopt;
-
+  const std::string inserted = normalisedPaste(pasted, spec_.takesPercent);
   AcceptedPaste result;
   result.text = std::string(current.substr(0, start)) + inserted +
                 std::string(current.substr(start + length));
   result.caret = start + inserted.size();
-  const std::string_view text = result.text;
+  return result;
+}
+
+std::optional<PasteRefusal> NumericField::pasteRefusal(std::string_view current, std::size_t start,
+                                                       std::size_t length,
+                                                       std::string_view pasted) const {
+  start = std::min(start, current.size());
+  length = std::min(length, current.size() - start);
+  const std::string inserted = normalisedPaste(pasted, spec_.takesPercent);
+  if (inserted.empty()) return PasteRefusal::NoNumber;
+  const std::string text = std::string(current.substr(0, start)) + inserted +
+                           std::string(current.substr(start + length));
 
   if (spec_.pattern.empty()) {
     const auto points = std::count(text.begin(), text.end(), '.');
     const bool digitsAndPoints =
         std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
-    const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
-    const bool fits = text.size() <= spec_.maxLength;
-    if (!digitsAndPoints || !anyDigit || points > (spec_.acceptsPoint ? 1 : 0) || !fits) {
-      return std::nullopt;
-    }
-    return result;
+    if (!digitsAndPoints) return PasteRefusal::NotANumber;
+    if (points > (spec_.acceptsPoint ? 1 : 0)) return PasteRefusal::TooManyPoints;
+    if (std::none_of(text.begin(), text.end(), isDigit)) return PasteRefusal::NoNumber;
+    if (text.size() > spec_.maxLength) return PasteRefusal::TooLong;
+    return std::nullopt;
   }
 
   // The field's own group commas do not count; leading zeros never show, so typing them costs
@@ -154,11 +172,36 @@ std::optional<AcceptedPaste> NumericField::paste(std::string_view current, std::
   std::string digits;
   for (char c : text) {
     if (c == ',') continue;
-    if (!isDigit(c)) return std::nullopt;
+    if (c == '.') return PasteRefusal::TooManyPoints;
+    if (!isDigit(c)) return PasteRefusal::NotANumber;
     if (c != '0' || !digits.empty()) digits.push_back(c);
   }
-  if (digits.size() > mostDigits()) return std::nullopt;
-  return result;
+  if (digits.size() > mostDigits()) return PasteRefusal::TooLong;
+  return std::nullopt;
+}
+
+std::string NumericField::refusalMessage(PasteRefusal refusal) const {
+  std::string why;
+  switch (refusal) {
+    case PasteRefusal::NoNumber:
+      why = "貼り付ける数字がありません。";
+      break;
+    case PasteRefusal::NotANumber:
+      why = "数字以外の文字があるため、貼り付けられません。";
+      break;
+    case PasteRefusal::TooManyPoints:
+      why = spec_.acceptsPoint ? "小数点が2つになるため、貼り付けられません。"
+                               : "小数点は入力できないため、貼り付けられません。";
+      break;
+    case PasteRefusal::TooLong:
+      why = "桁数が多すぎるため、貼り付けられません。";
+      break;
+  }
+  if (spec_.pattern.empty()) {
+    return why + "この欄には、数字と小数点1つを、" + std::to_string(spec_.maxLength) +
+           "文字まで入力できます。";
+  }
+  return why + "この欄には、数字を" + std::to_string(mostDigits()) + "桁まで入力できます。";
 }
 
 }  // namespace tavimo

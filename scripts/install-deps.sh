@@ -28,6 +28,8 @@ packages=(
   cmake g++ make pkg-config
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales
+  # reading a printed document's pages back (pdftotext) in the print test
+  poppler-utils
   # the program: Qt 6 Widgets (print support included) and Qt's Japanese texts, the Japanese
   # proportional gothic, the system beep
   qt6-base-dev libgl-dev qt6-translations-l10n fonts-ipafont-gothic libcanberra-dev

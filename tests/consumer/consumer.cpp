@@ -67,7 +67,7 @@ int main() {
       textFromMoney(Money::fromRaw(15'000)) == "1.5" &&
       roundToWholeHalfAwayFromZero(Money::fromRaw(15'000)) == 2 &&
       formatExactAmount(Money::fromRaw(11'514'799)) == "1,151.4799" &&
-      details::csvOf(schedule).starts_with("月,") &&
+      details::csvOf(schedule).starts_with("\xEF\xBB\xBF月,") &&
       details::figuresOf(PlanKind::FixedInstallment, *fixedTerms, "1", made,
                          details::TargetBasis::Gross)
               .size() == 9;

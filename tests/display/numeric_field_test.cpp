@@ -198,7 +198,84 @@ INSTANTIATE_TEST_SUITE_P(
         PasteRow{"NothingButBlanks", kMoneySpec, "", 0, 0, "  ", std::nullopt},
         PasteRow{"YenAlone", kMoneySpec, "", 0, 0, "円", std::nullopt},
         PasteRow{"TwoYenSigns", kMoneySpec, "", 0, 0, "¥¥5", std::nullopt},
-        PasteRow{"Empty", kMoneySpec, "12", 2, 0, "", std::nullopt}),
+        PasteRow{"Empty", kMoneySpec, "12", 2, 0, "", std::nullopt},
+        PasteRow{"RateWithPercentSign", kRateSpec, "", 0, 0, "0.45%", "0.45"},
+        PasteRow{"RateWithFullWidthPercentSign", kRateSpec, "", 0, 0, "0.45％", "0.45"},
+        PasteRow{"PercentSignAfterABlank", kRateSpec, "", 0, 0, " 1.5 ％\n", "1.5"},
+        PasteRow{"PercentTargetRate", spec(PlanKind::Target, FieldRole::Rate), "", 0, 0, "2%", "2"},
+        PasteRow{"TwoPercentSigns", kRateSpec, "", 0, 0, "0.45%%", std::nullopt},
+        PasteRow{"LeadingPercentSign", kRateSpec, "", 0, 0, "%0.45", std::nullopt},
+        PasteRow{"PercentSignAlone", kRateSpec, "", 0, 0, "％", std::nullopt},
+        PasteRow{"PercentMakesTheRateTooLong", kRateSpec, "", 0, 0, "12.3456%", std::nullopt},
+        PasteRow{"PercentInAYenField", kMoneySpec, "", 0, 0, "5%", std::nullopt},
+        PasteRow{"PercentAndYen", kRateSpec, "", 0, 0, "5円%", std::nullopt},
+        PasteRow{"PercentInAMonthField", kMonthSpec, "", 0, 0, "12％", std::nullopt}),
+    testing::RowName());
+
+struct RefusalRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const RefusalRow& row) {
+    return os << row.name;
+  }
+  NumericFieldSpec spec;
+  std::string before;  // typed first; the paste goes at the end
+  std::string pasted;
+  std::optional<PasteRefusal> refusal;  // nothing: taken
+  std::string message;
+};
+
+class PasteRefused : public ::testing::TestWithParam<RefusalRow> {};
+
+TEST_P(PasteRefused, SaysWhyAndWhatTheFieldTakes) {
+  const RefusalRow& row = GetParam();
+  FakeField field(row.spec);
+  field.type(row.before);
+  const NumericField& behaviour = field.behaviour();
+  const auto refusal = behaviour.pasteRefusal(field.text(), field.text().size(), 0, row.pasted);
+  EXPECT_EQ(refusal, row.refusal);
+  EXPECT_EQ(field.paste(row.pasted), !row.refusal.has_value())
+      << "refused exactly when a reason is given";
+  if (refusal) {
+    EXPECT_EQ(behaviour.refusalMessage(*refusal), row.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasteRefused,
+    ::testing::Values(
+        RefusalRow{"Letters", kMoneySpec, "", "12ab", PasteRefusal::NotANumber,
+                   "数字以外の文字があるため、貼り付けられません。"
+                   "この欄には、数字を6桁まで入力できます。"},
+        RefusalRow{"DecimalsInYen", kMoneySpec, "", "1000.50", PasteRefusal::TooManyPoints,
+                   "小数点は入力できないため、貼り付けられません。"
+                   "この欄には、数字を6桁まで入力できます。"},
+        RefusalRow{"SevenDigitInstallment", kMoneySpec, "", "1234567", PasteRefusal::TooLong,
+                   "桁数が多すぎるため、貼り付けられません。"
+                   "この欄には、数字を6桁まで入力できます。"},
+        RefusalRow{"NineDigitTarget", kTargetSpec, "", "123456789", PasteRefusal::TooLong,
+                   "桁数が多すぎるため、貼り付けられません。"
+                   "この欄には、数字を8桁まで入力できます。"},
+        RefusalRow{"ThreeDigitYears", kYearSpec, "", "123", PasteRefusal::TooLong,
+                   "桁数が多すぎるため、貼り付けられません。"
+                   "この欄には、数字を2桁まで入力できます。"},
+        RefusalRow{"SecondPoint", kRateSpec, "1.5", ".5", PasteRefusal::TooManyPoints,
+                   "小数点が2つになるため、貼り付けられません。"
+                   "この欄には、数字と小数点1つを、6文字まで入力できます。"},
+        RefusalRow{"RateTooLong", kRateSpec, "", "12.3456", PasteRefusal::TooLong,
+                   "桁数が多すぎるため、貼り付けられません。"
+                   "この欄には、数字と小数点1つを、6文字まで入力できます。"},
+        RefusalRow{"MinusInARate", kRateSpec, "", "-1", PasteRefusal::NotANumber,
+                   "数字以外の文字があるため、貼り付けられません。"
+                   "この欄には、数字と小数点1つを、6文字まで入力できます。"},
+        RefusalRow{"OnlyBlanks", kRateSpec, "", " \t", PasteRefusal::NoNumber,
+                   "貼り付ける数字がありません。"
+                   "この欄には、数字と小数点1つを、6文字まで入力できます。"},
+        RefusalRow{"YenSignAlone", kMoneySpec, "", "¥", PasteRefusal::NoNumber,
+                   "貼り付ける数字がありません。この欄には、数字を6桁まで入力できます。"},
+        RefusalRow{"PercentInAYenField", kMoneySpec, "", "5%", PasteRefusal::NotANumber,
+                   "数字以外の文字があるため、貼り付けられません。"
+                   "この欄には、数字を6桁まで入力できます。"},
+        RefusalRow{"PercentTaken", kRateSpec, "", "0.45%", std::nullopt, ""}),
     testing::RowName());
 
 TEST(NumericField, TextFromAnyOtherPathEndsUpClean) {

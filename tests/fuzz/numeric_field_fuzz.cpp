@@ -8,7 +8,8 @@
 // - a paste is taken whole or refused: refused, the field is as it was and says so; taken, the
 //   field's digits (and points) are the old ones with the pasted ones at the caret; a paste with
 //   a letter or a sign is refused, and one of plain digits that typing could have reached is
-//   taken;
+//   taken; a rate field also takes plain digits followed by one percent sign ('%' or '％'), and
+//   no field takes a percent sign anywhere else;
 // - whatever happened, the field holds what typing could have left there.
 #include <QApplication>
 #include <QKeyEvent>
@@ -118,10 +119,32 @@ const char* const kPastePieces[] = {"0",
                                     "\xEF\xBC\x8E",
                                     "\xC2\xA5",
                                     "\xEF\xBF\xA5",
-                                    "\xE5\x86\x86"};
+                                    "\xE5\x86\x86",
+                                    "%",
+                                    "\xEF\xBC\x85"};
+
+constexpr std::string_view kFullWidthPercent = "\xEF\xBC\x85";
+
+// How many percent signs a text holds, and whether one is the last thing in it once the blanks
+// at its ends are set aside.
+int percentSigns(std::string_view text) {
+  int count = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '%') ++count;
+    if (text.substr(at).starts_with(kFullWidthPercent)) ++count;
+  }
+  return count;
+}
+bool endsInPercent(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  if (last == std::string_view::npos) return false;
+  text = text.substr(0, last + 1);
+  return text.ends_with('%') || text.ends_with(kFullWidthPercent);
+}
 
 struct Field {
   const NumericFieldSpec& spec;
+  bool rate;
   NumericLineEdit& edit;
   int refusals = 0;
 
@@ -175,18 +198,29 @@ void paste(Field& field, const std::string& pasted) {
     fuzz::check(after == before, "a refused paste changed the field", detail);
   } else {
     fuzz::check(!hasJunk, "a paste with a letter or a sign was taken", detail);
+    const int percents = percentSigns(pasted);
+    if (!field.rate) fuzz::check(percents == 0, "a percent sign was taken outside a rate", detail);
+    fuzz::check(percents == 0 || (percents == 1 && endsInPercent(pasted)),
+                "a percent sign was taken other than once at the end", detail);
     const std::string got = essence(after);
     fuzz::check(field.spec.pattern.empty() ? got == wanted : got == withoutLeadingZeros(wanted),
                 "a taken paste did not land at the caret", detail + " -> " + after);
   }
 
-  // Plain digits that typing could have reached are never refused.
+  // Plain digits that typing could have reached are never refused; in a rate field, nor are they
+  // with one percent sign after them.
+  std::string number = pasted;
+  if (field.rate && number.ends_with('%')) {
+    number.pop_back();
+  } else if (field.rate && number.ends_with(kFullWidthPercent)) {
+    number.resize(number.size() - kFullWidthPercent.size());
+  }
   const bool plainDigits =
-      !pasted.empty() && pasted.find_first_not_of("0123456789") == std::string::npos;
+      !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
   if (plainDigits) {
     const bool fits =
         field.spec.pattern.empty()
-            ? (prefix + pasted + suffix).size() <= field.spec.maxLength &&
+            ? (prefix + number + suffix).size() <= field.spec.maxLength &&
                   essence(prefix + suffix).find('.') == essence(prefix + suffix).rfind('.')
             : withoutLeadingZeros(wanted).size() <= reachableDigits(field.spec);
     if (fits) fuzz::check(!refused, "plain digits within reach were refused", detail);
@@ -210,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       calculator::kFields[in.ConsumeIntegralInRange<std::size_t>(0,
                                                                  calculator::kFields.size() - 1)];
   NumericLineEdit edit(definition.behaviour);
-  Field field{definition.behaviour, edit};
+  Field field{definition.behaviour, definition.role == calculator::FieldRole::Rate, edit};
   // Text set from outside may hold more digits than typing reaches; until the field is empty
   // again only its shape is certain.
   bool setFromOutside = false;

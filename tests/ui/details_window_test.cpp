@@ -6,17 +6,30 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLibrary>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/print_module.h"
+#include "support/table_name.h"
 #include "window_fixture.h"
 
 namespace tavimo {
@@ -147,7 +160,9 @@ TEST_F(Details, CopyPutsTheSelectedMonthsOnTheClipboardForASpreadsheet) {
   // Month 1: 30,000 paid, 30,000 × 1 × 2.5 %/12 = 62.5 of interest; month 2: 60,000 paid and
   // 30,000 × 3 × 2.5 %/12 = 187.5.
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QStringLiteral("1\t30000\t62.5\t30062.5\n2\t60000\t187.5\t60187.5\n"));
+            QString::fromUtf8("月\t払込累計\t利息累計\t合計\n"
+                              "1\t30000\t62.5\t30062.5\n2\t60000\t187.5\t60187.5\n"))
+      << "under a header row";
 
   view->sortByColumn(0, Qt::DescendingOrder);
   view->clearSelection();
@@ -156,7 +171,7 @@ TEST_F(Details, CopyPutsTheSelectedMonthsOnTheClipboardForASpreadsheet) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(details));
   view->setFocus();
   QTest::keySequence(view, QKeySequence::Copy);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1914375\n"))
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("合計\n1914375\n"))
       << "sorted by month, latest first: the last month is the plan";
 }
 
@@ -171,7 +186,9 @@ TEST_F(Details, SaveWritesTheWholeScheduleAsCsvOrNothing) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = saved.readAll().split('\n');
   ASSERT_EQ(lines.size(), 62) << "a header, 60 months and the end of the last line";
-  EXPECT_EQ(lines[0], QString::fromUtf8("月,払込累計,利息累計,合計\r").toUtf8());
+  EXPECT_EQ(lines[0],
+            QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("月,払込累計,利息累計,合計\r").toUtf8())
+      << "UTF-8 with a byte-order mark, so that a spreadsheet reads it as UTF-8";
   EXPECT_EQ(lines[60], QByteArrayLiteral("60,1800000,114375,1914375\r"));
   EXPECT_TRUE(errors.empty());
 
@@ -183,6 +200,173 @@ TEST_F(Details, SaveWritesTheWholeScheduleAsCsvOrNothing) {
   EXPECT_TRUE(errors[0].contains(QString::fromUtf8("保存できませんでした")));
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("plan.csv")});
+}
+
+TEST_F(Details, TheTableShowsFixedDecimalsPerColumnAndSaysSo) {
+  executeFiveYearPlan();
+  DetailsWindow* details = open();
+  ASSERT_NE(details, nullptr);
+  QAbstractItemModel* model = table(details)->model();
+  // Month 1 holds 62.5 of interest, month 60 a whole 114,375: both with four decimals.
+  EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("62.5000"));
+  EXPECT_EQ(model->index(59, 2).data().toString(), QStringLiteral("114,375.0000"));
+  EXPECT_EQ(model->index(59, 3).data().toString(), QStringLiteral("1,914,375.0000"));
+  EXPECT_EQ(model->index(59, 1).data().toString(), QStringLiteral("1,800,000"));
+  auto* note = details->findChild<QLabel*>(QStringLiteral("decimalsNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(),
+            QString::fromUtf8("払込累計は円単位、利息累計と合計は小数第4位まで表示しています。"));
+  EXPECT_EQ(note->parentWidget(), table(details)->parentWidget()) << "beside the table";
+}
+
+// The causes a save most often fails for, each said in Japanese with the system's own text.
+struct SaveFailureRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const SaveFailureRow& row) {
+    return os << row.name;
+  }
+  std::function<QString(const QString& folder)> target;  // prepares the folder, names the file
+  const char* cause;
+};
+
+class SaveFails : public Details, public ::testing::WithParamInterface<SaveFailureRow> {};
+
+TEST_P(SaveFails, SaysWhyInJapaneseAndLeavesNothing) {
+  const SaveFailureRow& row = GetParam();
+  executeFiveYearPlan();
+  DetailsWindow* details = open();
+  ASSERT_NE(details, nullptr);
+  QTemporaryDir folder;
+  rlimit fileSize{};
+  getrlimit(RLIMIT_FSIZE, &fileSize);
+  saveTo = row.target(folder.path());
+  if (saveTo.isEmpty()) GTEST_SKIP() << "the cause cannot be brought about here";
+  QTest::mouseClick(details->findChild<QPushButton*>(QStringLiteral("save")), Qt::LeftButton);
+  setrlimit(RLIMIT_FSIZE, &fileSize);
+  signal(SIGXFSZ, SIG_DFL);
+  ASSERT_EQ(errors.size(), 1u);
+  const QStringList lines = errors[0].split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 3) << errors[0].toStdString();
+  EXPECT_EQ(lines[0],
+            QDir::toNativeSeparators(saveTo) + QString::fromUtf8(" に保存できませんでした。"));
+  EXPECT_EQ(lines[1], QString::fromUtf8(row.cause));
+  EXPECT_TRUE(lines[2].startsWith(QString::fromUtf8("(詳細: "))) << "the system's text as detail";
+  EXPECT_FALSE(QFile::exists(saveTo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SaveFails,
+    ::testing::Values(SaveFailureRow{"FolderMissing",
+                                     [](const QString& folder) {
+                                       return folder + QStringLiteral("/missing/plan.csv");
+                                     },
+                                     "保存先のフォルダがありません。"},
+                      SaveFailureRow{"NameTooLong",
+                                     [](const QString& folder) {
+                                       return folder + QLatin1Char('/') +
+                                              QString(300, QLatin1Char('a')) +
+                                              QStringLiteral(".csv");
+                                     },
+                                     "ファイル名またはパスが長すぎます。"},
+                      SaveFailureRow{"ReadOnlyFolder",
+                                     [](const QString& folder) {
+                                       // The superuser writes into any folder whatever its
+                                       // permissions.
+                                       if (geteuid() == 0) return QString();
+                                       QFile::setPermissions(folder,
+                                                             QFile::ReadOwner | QFile::ExeOwner);
+                                       return folder + QStringLiteral("/plan.csv");
+                                     },
+                                     "この場所に書き込む権限がありません。"},
+                      SaveFailureRow{"FileSizeLimit",
+                                     [](const QString& folder) {
+                                       // The process may write no more than a few bytes to any
+                                       // file.
+                                       signal(SIGXFSZ, SIG_IGN);
+                                       rlimit limit{};
+                                       getrlimit(RLIMIT_FSIZE, &limit);
+                                       limit.rlim_cur = 16;
+                                       setrlimit(RLIMIT_FSIZE, &limit);
+                                       return folder + QStringLiteral("/plan.csv");
+                                     },
+                                     "ファイルの大きさが上限を超えました。"}),
+    testing::RowName());
+
+TEST_F(Details, PrintRepeatsTheTableHeaderOnEveryPage) {
+  executeFiveYearPlan();
+  DetailsWindow* details = open();
+  ASSERT_NE(details, nullptr);
+  QTemporaryDir folder;
+  printTo = folder.filePath(QStringLiteral("printed.pdf"));
+  QTest::mouseClick(details->findChild<QPushButton*>(QStringLiteral("print")), Qt::LeftButton);
+  ASSERT_TRUE(QFile::exists(printTo));
+  const QString header = QString::fromUtf8("月 払込累計 利息累計 合計");
+  const QRegularExpression wholeRow(QStringLiteral("^\\d+ [\\d,]+ [\\d,.]+ [\\d,.]+$"));
+  int pagesWithRows = 0;
+  for (int page = 1;; ++page) {
+    QProcess pdftotext;
+    pdftotext.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+         QStringLiteral("-layout"), printTo, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
+    if (pdftotext.exitCode() != 0) break;  // past the last page
+    QStringList lines;
+    for (const QString& line :
+         QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+      if (!line.simplified().isEmpty()) lines.push_back(line.simplified());
+    }
+    // The last line is the page's number.
+    if (!lines.isEmpty() && lines.back() == QString::number(page)) lines.removeLast();
+    const auto firstRow = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+      return wholeRow.match(line).hasMatch();
+    });
+    if (firstRow == lines.end()) continue;
+    ++pagesWithRows;
+    if (firstRow == lines.begin()) {
+      ADD_FAILURE() << "page " << page << " starts with a row, no header above it";
+      continue;
+    }
+    EXPECT_EQ(*(firstRow - 1), header) << "page " << page << " starts its rows under the header";
+    for (auto line = firstRow; line != lines.end(); ++line) {
+      EXPECT_TRUE(wholeRow.match(*line).hasMatch())
+          << "page " << page << ": a row not whole: " << line->toStdString();
+    }
+  }
+  EXPECT_GE(pagesWithRows, 2) << "the schedule runs over more than one page";
+
+  // Rows keep their height at a page break: on each page the table's horizontal rules (grey or
+  // darker across a third of the page or more) stand at one row's height from each other, the last
+  // one included.
+  for (int page = 1; page <= pagesWithRows; ++page) {
+    const QString picture = folder.filePath(QStringLiteral("page"));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                    QString::number(page), QStringLiteral("-r"), QStringLiteral("100"),
+                    QStringLiteral("-gray"), QStringLiteral("-singlefile"), printTo, picture});
+    ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+    const QImage image(picture + QStringLiteral(".pgm"));
+    ASSERT_FALSE(image.isNull()) << "page " << page;
+    std::vector<int> rules;
+    for (int y = 0; y < image.height(); ++y) {
+      int dark = 0;
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+      if (dark * 3 >= image.width() && (rules.empty() || rules.back() < y - 1)) {
+        rules.push_back(y);
+      } else if (dark * 3 >= image.width()) {
+        rules.back() = y;  // a rule two pixels thick counts once
+      }
+    }
+    ASSERT_GE(rules.size(), 3u) << "page " << page;
+    std::map<int, int> heights;
+    for (std::size_t i = 1; i < rules.size(); ++i) ++heights[rules[i] - rules[i - 1]];
+    const int rowHeight = std::max_element(heights.begin(), heights.end(), [](auto a, auto b) {
+                            return a.second < b.second;
+                          })->first;
+    EXPECT_NEAR(rules.back() - rules[rules.size() - 2], rowHeight, 2)
+        << "page " << page << ": the last row is stretched";
+  }
 }
 
 TEST_F(Details, PrintSendsTheFiguresAndTheScheduleToThePrinter) {

@@ -118,7 +118,49 @@ TEST_P(PasteWays, TakeANumberWholeAndRefuseAnythingElse) {
   GetParam().paste(money, QStringLiteral("1000.50"));
   EXPECT_EQ(money->text(), QStringLiteral("12,345")) << "a refused paste changes nothing";
   EXPECT_EQ(beeper.count, 1) << "and beeps";
+  // It says why in the balloon a refused Execute uses, pointing at the field.
+  RefusalBalloon* balloon = window->refusalBalloon();
+  ASSERT_TRUE(balloon->isVisible());
+  EXPECT_EQ(balloon->message(), QString::fromUtf8("小数点は入力できないため、貼り付けられません。"
+                                                  "この欄には、数字を6桁まで入力できます。"));
+  EXPECT_EQ(balloon->geometry().top(), money->mapToGlobal(QPoint(0, money->height())).y())
+      << "hangs from the field";
 }
+
+struct PercentRow {
+  std::string name;
+  friend std::ostream& operator<<(std::ostream& os, const PercentRow& row) {
+    return os << row.name;
+  }
+  const char* field;
+  const char* pasted;
+  const char* shown;  // what the field then holds; the text before when refused
+  int beeps;
+};
+
+class PastedPercent : public MainWindowBehaviour,
+                      public ::testing::WithParamInterface<PercentRow> {};
+
+TEST_P(PastedPercent, RateFieldsTakeOneTrailingPercentSign) {
+  const PercentRow& row = GetParam();
+  showTabOf(row.field);
+  NumericLineEdit* edit = field(row.field);
+  edit->setFocus();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(row.pasted));
+  QTest::keySequence(edit, QKeySequence::Paste);
+  EXPECT_EQ(edit->text(), QString::fromUtf8(row.shown));
+  EXPECT_EQ(beeper.count, row.beeps);
+  EXPECT_EQ(window->refusalBalloon()->isVisible(), row.beeps != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PastedPercent,
+    ::testing::Values(PercentRow{"AsciiPercent", "txtRate", "0.45%", "0.45", 0},
+                      PercentRow{"FullWidthPercent", "txtRate", "0.45％", "0.45", 0},
+                      PercentRow{"TargetTabRate", "txtRate_g", "1.2 ％", "1.2", 0},
+                      PercentRow{"TwoPercentSigns", "txtRate", "0.45%%", "", 1},
+                      PercentRow{"PercentInTheMonths", "txtMonth", "12%", "", 1}),
+    testing::RowName());
 
 void pasteFromClipboard(QLineEdit* edit, const QString& text, QKeySequence keys) {
   QGuiApplication::clipboard()->setText(text);
@@ -415,6 +457,24 @@ TEST_F(MainWindowBehaviour, WindowIsFixedWithItsCaptionIconAndMenu) {
   EXPECT_EQ(child<QLabel>("siyourai_1")->toolTip(),
             QString::fromUtf8("満期I時に受取れる契約額を表示します。"));
   EXPECT_EQ(field("txtRate")->toolTip(), QString::fromUtf8("最高50％まで入力できます。。"));
+}
+
+// A long message breaks only between phrases, and the balloon is wide enough for every line.
+TEST_F(MainWindowBehaviour, BalloonLinesBreakOnlyBetweenPhrases) {
+  showTabOf("txtMoney_g");
+  typePlan({"txtMoney_g", "txtYear_g", "txtMonth_g", "txtRate_g"}, {"1000000", "", "11", "1"});
+  click("Command7");
+  RefusalBalloon* balloon = window->refusalBalloon();
+  ASSERT_TRUE(balloon->isVisible());
+  const QStringList lines = balloon->lines();
+  EXPECT_EQ(lines.join(QString()), balloon->message());
+  ASSERT_GT(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+  const QFontMetrics metrics(balloon->font());
+  for (const QString& line : lines) {
+    EXPECT_TRUE(line.endsWith(QString::fromUtf8("、")) || line.endsWith(QString::fromUtf8("。")))
+        << "broken mid-phrase: " << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(metrics.horizontalAdvance(line), balloon->width()) << line.toStdString();
+  }
 }
 
 // A refused Execute says why in a balloon at the field that broke the rule, and changes

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -30,6 +32,11 @@ class MainWindowTest : public ::testing::Test {
     DetailsWindow::Services services;
     services.print = [this](QTextDocument& document, QWidget*) {
       printed.push_back(document.toPlainText());
+      if (!printTo.isEmpty()) {
+        QPdfWriter pdf(printTo);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        document.print(&pdf);
+      }
       return printOutcome;
     };
     services.chooseSaveFile = [this](QWidget*, const QString&) { return saveTo; };
@@ -87,6 +94,7 @@ class MainWindowTest : public ::testing::Test {
   // The details window's printer, save dialog and error messages.
   std::vector<QString> printed;
   PrintOutcome printOutcome = PrintOutcome::Printed;
+  QString printTo;  // a PDF file the printer also writes the pages to, when set
   QString saveTo;
   std::vector<QString> errors;
   std::unique_ptr<MainWindow> window;

@@ -22,12 +22,16 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <map>
 
+#include "display/save_failure.h"
 #include "ui/widgets/accrual_chart.h"
 #include "ui/widgets/text.h"
 
@@ -153,9 +157,19 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   // takes it instead.
   table_->installEventFilter(this);
 
+  // The table with the rule its columns' decimals follow just under it.
+  auto* schedule = new QWidget(this);
+  auto* scheduleLayout = new QVBoxLayout(schedule);
+  scheduleLayout->setContentsMargins(0, 0, 0, 0);
+  scheduleLayout->addWidget(table_, 1);
+  auto* decimalsNote = new QLabel(text(details::kDecimalsNote), schedule);
+  decimalsNote->setObjectName(QStringLiteral("decimalsNote"));
+  decimalsNote->setWordWrap(true);
+  scheduleLayout->addWidget(decimalsNote);
+
   auto* views = views_ = new QTabWidget(this);
   views->addTab(chart_, QStringLiteral("グラフ"));
-  views->addTab(table_, QStringLiteral("月別の明細"));
+  views->addTab(schedule, QStringLiteral("月別の明細"));
 
   copy_ = new QPushButton(QStringLiteral("コピー(&C)"), this);
   copy_->setObjectName(QStringLiteral("copy"));
@@ -268,19 +282,15 @@ void DetailsWindow::refresh() {
 
 QString DetailsWindow::selectedCells() const {
   // Rows in the order the table shows them, cells left to right.
-  std::map<int, std::map<int, std::string>> cells;
+  std::map<int, std::map<std::size_t, std::string>> selected;
   for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
     const QModelIndex source = sorted_->mapToSource(index);
-    cells[index.row()][index.column()] =
-        model_->row(source.row()).plain[static_cast<std::size_t>(source.column())];
+    const auto column = static_cast<std::size_t>(source.column());
+    selected[index.row()][column] = model_->row(source.row()).plain[column];
   }
-  std::vector<std::vector<std::string>> lines;
-  for (auto& [row, columns] : cells) {
-    std::vector<std::string> line;
-    for (auto& [column, cell] : columns) line.push_back(std::move(cell));
-    lines.push_back(std::move(line));
-  }
-  return QString::fromStdString(details::tabSeparated(lines));
+  std::vector<std::vector<std::pair<std::size_t, std::string>>> cells;
+  for (auto& [row, columns] : selected) cells.emplace_back(columns.begin(), columns.end());
+  return QString::fromStdString(details::copiedCells(cells));
 }
 
 bool DetailsWindow::focusNextPrevChild(bool next) {
@@ -326,11 +336,24 @@ bool DetailsWindow::saveSchedule(const QString& path, QString* error) const {
   // that cannot be written leaves nothing half-written behind.
   QSaveFile file(path);
   const std::string csv = details::csvOf(view_.schedule);
-  const bool saved =
-      file.open(QIODevice::WriteOnly) &&
-      file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
-      file.commit();
-  if (!saved && error) *error = file.errorString();
+  // The cause is the system's error number as the step that failed left it; Qt's own error
+  // codes only say which step it was.
+  errno = 0;
+  bool saved = file.open(QIODevice::WriteOnly);
+  int cause = errno;
+  if (saved) {
+    errno = 0;
+    // Flushed before the commit: Qt 6.4's commit does not notice a write that fails while the
+    // buffer is flushed on closing (a full disk, a file size limit) and keeps the cut-short file.
+    saved = file.write(csv.data(), static_cast<qint64>(csv.size())) ==
+                static_cast<qint64>(csv.size()) &&
+            file.flush() && file.commit();
+    cause = errno;
+  }
+  if (!saved && error) {
+    *error = text(saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), cause,
+                                     file.errorString().toStdString()));
+  }
   return saved;
 }
 
@@ -342,10 +365,7 @@ void DetailsWindow::saveAs() {
   const QString path = services_.chooseSaveFile(this, suggested);
   if (path.isEmpty()) return;
   QString error;
-  if (!saveSchedule(path, &error)) {
-    services_.reportError(this, QStringLiteral("%1 に保存できませんでした。\n%2")
-                                    .arg(QDir::toNativeSeparators(path), error));
-  }
+  if (!saveSchedule(path, &error)) services_.reportError(this, error);
 }
 
 void DetailsWindow::fillDocument(QTextDocument& document) const {
@@ -358,20 +378,43 @@ void DetailsWindow::fillDocument(QTextDocument& document) const {
                      QString::fromStdString(figure.value).toHtmlEscaped());
   }
   html += QStringLiteral("</table><p><img src='tavimo:chart' width='600' height='300'></p>");
-  html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3'><tr>");
-  for (std::string_view caption : details::kColumnCaptions) {
-    html += QStringLiteral("<th>%1</th>").arg(text(caption));
-  }
-  html += QStringLiteral("</tr>");
-  for (const details::ScheduleRow& row : view_.rows) {
-    html += QStringLiteral("<tr>");
-    for (const std::string& cell : row.shown) {
-      html += QStringLiteral("<td align='right'>%1</td>").arg(text(cell));
-    }
-    html += QStringLiteral("</tr>");
-  }
-  html += QStringLiteral("</table>");
+  html += QStringLiteral("<p>%1</p>").arg(text(details::kDecimalsNote).toHtmlEscaped());
   document.setHtml(html);
+
+  // The schedule is built as a table rather than HTML: its header row repeats at the top of
+  // every page, which HTML cannot ask for.
+  QTextCursor cursor(&document);
+  cursor.movePosition(QTextCursor::End);
+  QTextTableFormat format;
+  format.setHeaderRowCount(1);
+  format.setBorder(1);
+  format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  format.setBorderCollapse(true);
+  format.setCellSpacing(0);
+  format.setCellPadding(3);
+  QTextTable* table = cursor.insertTable(static_cast<int>(view_.rows.size()) + 1,
+                                         static_cast<int>(details::kColumnCaptions.size()), format);
+  QTextBlockFormat right;
+  right.setAlignment(Qt::AlignRight);
+  // A cell's lines never part: a row that does not fit moves whole to the next page.
+  right.setNonBreakableLines(true);
+  QTextBlockFormat centred = right;
+  centred.setAlignment(Qt::AlignHCenter);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  for (std::size_t column = 0; column < details::kColumnCaptions.size(); ++column) {
+    QTextCursor cell = table->cellAt(0, static_cast<int>(column)).firstCursorPosition();
+    cell.setBlockFormat(centred);
+    cell.insertText(text(details::kColumnCaptions[column]), bold);
+  }
+  for (std::size_t row = 0; row < view_.rows.size(); ++row) {
+    for (std::size_t column = 0; column < details::kColumnCaptions.size(); ++column) {
+      QTextCursor cell =
+          table->cellAt(static_cast<int>(row) + 1, static_cast<int>(column)).firstCursorPosition();
+      cell.setBlockFormat(right);
+      cell.insertText(text(view_.rows[row].shown[column]));
+    }
+  }
   // After the text: setting it clears the document's resources.
   document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tavimo:chart")),
                        chart_->render(QSize(600, 300), 2.0));

@@ -330,7 +330,11 @@ MainWindow::TabWidgets MainWindow::buildTab(PlanKind kind, QWidget* page) {
         edit->setAccessibleName(text(field.accessibleName));
         edit->setAccessibleDescription(text(field.toolTip) +
                                        QString::fromUtf8("Enterキーで計算を実行します。"));
-        connect(edit, &NumericLineEdit::refused, this, [this] { services_.beeper.beep(); });
+        // A refused paste is answered like a refused Execute: a beep, and why at the field.
+        connect(edit, &NumericLineEdit::refused, this, [this, edit](const QString& reason) {
+          services_.beeper.beep();
+          if (!reason.isEmpty()) balloon_->showAt(edit, reason);
+        });
         made.fields[static_cast<std::size_t>(role)] = edit;
         name = text(field.objectName);
         widget = edit;

@@ -41,9 +41,16 @@ void NumericLineEdit::typeText(const QString& text) {
 }
 
 bool NumericLineEdit::takePaste(int start, int length, const QString& pasted) {
-  const auto accepted = behaviour_.paste(text().toStdString(), static_cast<std::size_t>(start),
-                                         static_cast<std::size_t>(length), pasted.toStdString());
-  if (!accepted) return false;
+  const std::string current = text().toStdString();
+  const std::string pastedText = pasted.toStdString();
+  const auto accepted = behaviour_.paste(current, static_cast<std::size_t>(start),
+                                         static_cast<std::size_t>(length), pastedText);
+  if (!accepted) {
+    const auto refusal = behaviour_.pasteRefusal(current, static_cast<std::size_t>(start),
+                                                 static_cast<std::size_t>(length), pastedText);
+    emit refused(refusal ? tavimo::text(behaviour_.refusalMessage(*refusal)) : QString());
+    return false;
+  }
   setText(QString::fromStdString(accepted->text));
   // A field with a pattern has reformatted itself and put its caret at the end.
   if (!behaviour_.reformats()) setCursorPosition(static_cast<int>(accepted->caret));
@@ -55,7 +62,7 @@ void NumericLineEdit::pasteText(const QString& text) {
   const bool selected = hasSelectedText();
   const int start = selected ? selectionStart() : cursorPosition();
   const int length = selected ? static_cast<int>(selectedText().size()) : 0;
-  if (!takePaste(start, length, text)) emit refused();
+  takePaste(start, length, text);
 }
 
 QVariant NumericLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -104,10 +111,8 @@ void NumericLineEdit::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
     if (!isReadOnly()) {
       // The X11 middle click pastes where it was clicked, not over the selection.
-      if (!takePaste(cursorPositionAt(event->position().toPoint()), 0,
-                     clipboard->text(QClipboard::Selection))) {
-        emit refused();
-      }
+      takePaste(cursorPositionAt(event->position().toPoint()), 0,
+                clipboard->text(QClipboard::Selection));
     }
     event->accept();
     return;
@@ -121,10 +126,13 @@ void NumericLineEdit::dropEvent(QDropEvent* event) {
     QLineEdit::dropEvent(event);
     return;
   }
-  if (isReadOnly() ||
-      !takePaste(cursorPositionAt(event->position().toPoint()), 0, event->mimeData()->text())) {
+  if (isReadOnly()) {
     event->ignore();
-    emit refused();
+    emit refused(QString());
+    return;
+  }
+  if (!takePaste(cursorPositionAt(event->position().toPoint()), 0, event->mimeData()->text())) {
+    event->ignore();
     return;
   }
   event->setDropAction(Qt::CopyAction);

@@ -12,7 +12,9 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "display/phrase_lines.h"
 #include "ui/widgets/placement.h"
+#include "ui/widgets/text.h"
 
 namespace tavimo {
 namespace {
@@ -54,11 +56,22 @@ void RefusalBalloon::showAt(QWidget* anchor, const QString& message) {
   setAccessibleName(message);
   setFont(anchor->window()->font());
 
+  // Lines break only between phrases; the balloon grows to its widest line, so a phrase wider
+  // than the usual width still shows whole.
   const QFontMetrics metrics(font());
-  const QRect text = metrics.boundingRect(QRect(0, 0, kMostTextWidth, 1000),
-                                          Qt::TextWordWrap | Qt::AlignLeft, message);
-  // A pixel to spare each way, so the text never wraps where it was measured not to.
-  const QSize size(text.width() + 2 * kPadding + 2, text.height() + 2 * kPadding + kTail + 2);
+  lines_.clear();
+  int widest = 0;
+  for (const std::string& line :
+       linesOfPhrases(message.toStdString(), kMostTextWidth, [&metrics](std::string_view piece) {
+         return metrics.horizontalAdvance(tavimo::text(piece));
+       })) {
+    lines_.push_back(tavimo::text(line));
+    widest = std::max(widest, metrics.horizontalAdvance(lines_.back()));
+  }
+  const QRect area = metrics.boundingRect(QRect(0, 0, widest + 1, 10000), Qt::AlignLeft,
+                                          lines_.join(QLatin1Char('\n')));
+  // A pixel to spare each way.
+  const QSize size(area.width() + 2 * kPadding + 2, area.height() + 2 * kPadding + kTail + 2);
   resize(size);
 
   const QRect place(anchor->mapToGlobal(QPoint()), anchor->size());
@@ -136,7 +149,7 @@ void RefusalBalloon::paintEvent(QPaintEvent*) {
   painter.drawPath(outline());
   const QRect body = rect().adjusted(0, tailUp_ ? kTail : 0, 0, tailUp_ ? 0 : -kTail);
   painter.drawText(body.adjusted(kPadding, kPadding, -kPadding, -kPadding),
-                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, message_);
+                   Qt::AlignLeft | Qt::AlignVCenter, lines_.join(QLatin1Char('\n')));
 }
 
 }  // namespace tavimo

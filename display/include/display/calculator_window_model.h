@@ -60,7 +60,7 @@ inline constexpr std::array<FieldDefinition, 8> kFields = {{
     {PlanKind::FixedInstallment,
      FieldRole::Rate,
      "txtRate",
-     {"", true, 6},
+     {"", true, 6, true},
      "最高50％まで入力できます。。",
      "年利率 ％"},
     {PlanKind::Target,
@@ -74,7 +74,7 @@ inline constexpr std::array<FieldDefinition, 8> kFields = {{
     {PlanKind::Target,
      FieldRole::Rate,
      "txtRate_g",
-     {"", true, 6},
+     {"", true, 6, true},
      "最高50％まで入力できます。",
      "年利率 ％"},
 }};

@@ -24,6 +24,15 @@ struct NumericFieldSpec {
   std::string_view pattern;  // empty: the field keeps its text as typed (the rate fields)
   bool acceptsPoint = false;
   std::size_t maxLength = 0;  // the most characters the user may type; reformatting may exceed it
+  bool takesPercent = false;  // a pasted number may end in one percent sign (the rate fields)
+};
+
+// Why a paste was refused.
+enum class PasteRefusal {
+  NoNumber,       // nothing but blanks, signs or units
+  NotANumber,     // a character the field does not take
+  TooManyPoints,  // a second point, or a point where the field takes none
+  TooLong,        // more digits (or characters) than typing could have put there
 };
 
 // A paste the field takes: the text it then holds (before its own reformatting) and the caret
@@ -63,10 +72,17 @@ class NumericField {
   // the caret when `length` is 0). The field takes it only when what it would then hold is a
   // number it could hold by typing: the pasted text is first trimmed of blanks, stripped of group
   // commas, its full-width digits and point made ASCII, and one leading yen sign or one trailing
-  // 円 dropped. Anything else is refused with nullopt and must leave the field as it was:
-  // silently dropping characters could change the number's meaning ('1000.50' is not 100,050).
+  // 円 dropped (in a field that takes a percent sign, one trailing '%' or '％' instead). Anything
+  // else is refused with nullopt and must leave the field as it was: silently dropping characters
+  // could change the number's meaning ('1000.50' is not 100,050).
   std::optional<AcceptedPaste> paste(std::string_view current, std::size_t start,
                                      std::size_t length, std::string_view pasted) const;
+  // Why the same paste is refused; nullopt when it is taken.
+  std::optional<PasteRefusal> pasteRefusal(std::string_view current, std::size_t start,
+                                           std::size_t length, std::string_view pasted) const;
+  // What a refused paste says, in the balloon a refused Execute uses: why, then what the field
+  // takes.
+  std::string refusalMessage(PasteRefusal refusal) const;
 
   // Whether the field rewrites its text through a pattern after every change.
   bool reformats() const { return !spec_.pattern.empty(); }

@@ -9,7 +9,8 @@ namespace tavimo {
 // An entry field with the numeric-field behaviour. Typed keys pass the character filter and the
 // typing limit. Pasted text (Ctrl+V, Shift+Insert, the context menu, the X11 middle click), a
 // drop from elsewhere and an input method's commit are taken whole or not at all: when the field
-// would not then hold a number it could hold by typing, it stays as it was and says `refused`.
+// would not then hold a number it could hold by typing, it stays as it was and says `refused`,
+// with the reason.
 //
 // The typing limit is kept here, not in QLineEdit::maxLength: Qt cuts every text it is given
 // to maxLength, and the reformatted text may be longer than what was typed.
@@ -25,8 +26,9 @@ class NumericLineEdit : public QLineEdit {
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  signals:
-  // A paste or drop was refused; the field is unchanged.
-  void refused();
+  // A paste or drop was refused; the field is unchanged. `reason` says why and what the field
+  // takes.
+  void refused(const QString& reason);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,7 +50,8 @@ class NumericLineEdit : public QLineEdit {
   };
 
   void typeText(const QString& text);
-  // Takes the paste of `text` over `length` characters from `start`; false when refused.
+  // Takes the paste of `text` over `length` characters from `start`; when refused, says so and
+  // returns false.
   bool takePaste(int start, int length, const QString& pasted);
 
   Port port_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +19,8 @@ class RefusalBalloon : public QWidget {
 
   void showAt(QWidget* anchor, const QString& message);
   QString message() const { return message_; }
+  // The message as the balloon lays it out, a line each, broken only between phrases.
+  QStringList lines() const { return lines_; }
 
   static constexpr int kShownMilliseconds = 6000;
 
@@ -30,6 +33,7 @@ class RefusalBalloon : public QWidget {
   QPainterPath outline() const;
 
   QString message_;
+  QStringList lines_;
   QTimer timer_;
   bool tailUp_ = true;  // the balloon hangs below its anchor unless the screen says otherwise
   int tailX_ = 0;

@@ -1,0 +1,47 @@
+#include "display/save_failure.h"
+
+#include <cerrno>
+
+namespace tavimo {
+namespace {
+
+std::string_view causeOf(int errorNumber) {
+  switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+      return "この場所に書き込む権限がありません。";
+    case EROFS:
+      return "この場所は読み取り専用です。";
+    case ENOSPC:
+    case EDQUOT:
+      return "ディスクの空き容量が足りません。";
+    case EFBIG:
+      return "ファイルの大きさが上限を超えました。";
+    case ENOENT:
+    case ENOTDIR:
+      return "保存先のフォルダがありません。";
+    case ENAMETOOLONG:
+      return "ファイル名またはパスが長すぎます。";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string saveFailureMessage(std::string_view path, int errorNumber,
+                               std::string_view systemText) {
+  std::string message = std::string(path) + " に保存できませんでした。";
+  if (const std::string_view cause = causeOf(errorNumber); !cause.empty()) {
+    message += "\n";
+    message += cause;
+  }
+  if (!systemText.empty()) {
+    message += "\n(詳細: ";
+    message += systemText;
+    message += ")";
+  }
+  return message;
+}
+
+}  // namespace tavimo
