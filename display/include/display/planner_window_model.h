@@ -1,0 +1,204 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arithmetic/plan.h"
+#include "arithmetic/savings_plan.h"
+#include "display/digit_pattern.h"
+#include "display/numeric_field.h"
+#include "display/plan_details.h"
+
+// The savings planner without its toolkit: its fields and choices, and everything it shows for
+// the texts its fields hold, recomputed on every change. The Qt window builds its widgets from
+// these definitions and draws the view.
+namespace tavimo::planner {
+
+inline constexpr std::string_view kWindowTitle = "積立プラン";
+inline constexpr std::string_view kMenuItem = "積立プラン";
+
+// The typed fields, in the order the Tab key visits them.
+enum class FieldRole { Monthly, Bonus, StartYear, StartMonth, Years, Months, Rate, Target };
+inline constexpr std::size_t kFieldCount = 8;
+
+// The rows of the form: a refused input's reason is shown at the end of its row.
+enum class InputRow { Monthly, Bonus, Start, Period, Rate, Target };
+inline constexpr std::size_t kInputRowCount = 6;
+
+struct FieldDefinition {
+  FieldRole role;
+  InputRow row;
+  std::string_view objectName;
+  NumericFieldSpec behaviour;
+  std::string_view accessibleName;  // what a screen reader announces
+  std::string_view unit;            // shown after the field
+  std::string_view toolTip;
+};
+
+inline constexpr std::array<FieldDefinition, kFieldCount> kFields = {{
+    {FieldRole::Monthly,
+     InputRow::Monthly,
+     "plannerMonthly",
+     {"#,###,###,###", false, 7},
+     "毎月の掛込額",
+     "円",
+     "1円から100,000円まで入力できます。"},
+    {FieldRole::Bonus,
+     InputRow::Bonus,
+     "plannerBonus",
+     {kAmountPattern, false, 9},
+     "ボーナス月の加算額",
+     "円",
+     "0円から1,000,000円まで入力できます。0円か空欄は加算なしです。"},
+    {FieldRole::StartYear,
+     InputRow::Start,
+     "plannerStartYear",
+     {"####", false, 4},
+     "開始年",
+     "年",
+     "最初の掛込の年。1900年から2100年まで入力できます。"},
+    {FieldRole::StartMonth,
+     InputRow::Start,
+     "plannerStartMonth",
+     {"##", false, 2},
+     "開始月",
+     "月",
+     "最初の掛込の月。1月から12月まで入力できます。"},
+    {FieldRole::Years,
+     InputRow::Period,
+     "plannerYears",
+     {"#", false, 2},
+     "期間 年",
+     "年",
+     "1年又は、12ヶ月以上、最長は、7年または、84ｹ月まで入力出来ます。"},
+    {FieldRole::Months,
+     InputRow::Period,
+     "plannerMonths",
+     {"##", false, 2},
+     "期間 月",
+     "ヶ月",
+     "1年又は、12ヶ月以上、最長は、7年または、84ｹ月まで入力出来ます。"},
+    {FieldRole::Rate,
+     InputRow::Rate,
+     "plannerRate",
+     {"", true, 6},
+     "年利率 ％",
+     "％",
+     "最高50％まで入力できます。"},
+    {FieldRole::Target,
+     InputRow::Target,
+     "plannerTarget",
+     {kAmountPattern, false, 11},
+     "目標額",
+     "円",
+     "1円から100,000,000円まで入力できます。"},
+}};
+
+constexpr const FieldDefinition& field(FieldRole role) {
+  return kFields[static_cast<std::size_t>(role)];
+}
+static_assert(field(FieldRole::Target).objectName == "plannerTarget");
+
+// The captions at the start of each row.
+inline constexpr std::array<std::string_view, kInputRowCount> kRowCaptions = {
+    "毎月の掛込額", "ボーナス月の加算額", "開始年月", "期間", "年利率", "目標額"};
+constexpr std::string_view rowCaption(InputRow row) {
+  return kRowCaptions[static_cast<std::size_t>(row)];
+}
+
+// The bonus months: a check box a month, and one button that chooses June and December alone.
+inline constexpr std::string_view kBonusMonthsCaption = "ボーナス月";
+inline constexpr std::string_view kJuneAndDecemberChoice = "6月・12月";
+// The check box of `month` (1 to 12): '6月'.
+std::string bonusMonthCaption(std::int32_t month);
+
+// What to find.
+enum class Goal { Maturity, Monthly, Months };
+struct GoalDefinition {
+  Goal goal;
+  std::string_view objectName;
+  std::string_view caption;
+};
+inline constexpr std::array<GoalDefinition, 3> kGoals = {{
+    {Goal::Maturity, "goalMaturity", "満期受取額を求める"},
+    {Goal::Monthly, "goalMonthly", "目標額に達する毎月の掛込額を求める"},
+    {Goal::Months, "goalMonths", "目標額に達する期間を求める"},
+}};
+// What a target is measured against.
+inline constexpr std::string_view kGrossBasisChoice = "満期受取額 (税引前) で";
+inline constexpr std::string_view kAfterTaxBasisChoice = "受取額 (税引後) で";
+
+// Whether the field plays a part in finding `goal`: the monthly amount is what Goal::Monthly
+// finds, the period what Goal::Months finds, and only those two have a target.
+bool fieldUsed(FieldRole role, Goal goal);
+
+struct PlannerInputs {
+  std::array<std::string, kFieldCount> texts;  // by FieldRole, as the fields hold them
+  BonusMonths bonusMonths;
+  Goal goal = Goal::Maturity;
+  Basis basis = Basis::Gross;
+
+  std::string& text(FieldRole role) { return texts[static_cast<std::size_t>(role)]; }
+  const std::string& text(FieldRole role) const { return texts[static_cast<std::size_t>(role)]; }
+};
+
+// The planner as it opens: the start month `today`, everything else empty, and, when the main
+// window's current tab has a plan, its texts: the fixed-installment tab's as the monthly amount,
+// period and rate of a plan whose maturity is found; the target tab's amount as the target of a
+// search for the monthly amount.
+PlannerInputs prefilledInputs(std::optional<std::pair<PlanKind, PlanInputs>> current,
+                              CalendarMonth today);
+
+using details::Figure;
+
+// One month of the schedule as the table shows it and as it is copied.
+enum class Column { Month, Monthly, Bonus, PaidIn, Interest, Total };
+inline constexpr std::array<std::string_view, 6> kColumnCaptions = {
+    "年月", "毎月分", "ボーナス分", "払込累計", "利息累計", "合計"};
+
+struct ScheduleRow {
+  bool bonusPaid = false;
+  std::array<std::string, 6> shown;  // with group commas; the bonus column empty without one
+  std::array<std::string, 6> plain;  // as a spreadsheet reads them
+  std::array<std::int64_t, 6> sortKey;
+};
+
+struct PlannerView {
+  std::vector<Figure> figures;
+  // A sentence about the answer, when there is one to say (a period 84 months cannot reach).
+  std::string notice;
+  // The reason an input was refused, at the end of its row; empty where it was taken.
+  std::array<std::string, kInputRowCount> reasons;
+  // The figures and the schedule belong to earlier inputs: the current ones are refused.
+  bool stale = false;
+  std::vector<SavingsScheduleRow> schedule;  // for the chart
+  std::vector<ScheduleRow> rows;
+  bool hasResult = false;
+
+  const std::string& reason(InputRow row) const { return reasons[static_cast<std::size_t>(row)]; }
+};
+
+// Shown beside the figures while they are stale.
+inline constexpr std::string_view kStaleNotice =
+    "入力に誤りがあるため、表示中の数字は前の入力のものです。";
+
+// What the planner shows for `inputs`. Each row's input is checked on its own, so that every
+// refused row says why; when any is refused the figures and schedule of `previous` stay, marked
+// stale (nothing to mark when there were none).
+PlannerView plannerViewOf(const PlannerInputs& inputs, const PlannerView& previous);
+
+// The figure under `caption`, if the view has one.
+const Figure* figureCaptioned(const PlannerView& view, std::string_view caption);
+
+// '2027年4月'.
+std::string calendarText(CalendarMonth month);
+
+// The schedule as CSV (a header line, a line a month, CRLF ends) and as tab-separated lines.
+std::string csvOf(const std::vector<ScheduleRow>& rows);
+
+}  // namespace tavimo::planner

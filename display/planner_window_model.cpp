@@ -1,0 +1,335 @@
+#include "display/planner_window_model.h"
+
+#include <algorithm>
+
+#include "arithmetic/withholding_tax.h"
+#include "display/calculator_window_model.h"
+
+namespace tavimo::planner {
+namespace {
+
+std::string shown(Money amount) {
+  const std::string text = formatDigitPattern(amount, kAmountPattern);
+  return text.empty() ? "0" : text;
+}
+std::string yen(Money amount) { return formatExactAmount(amount) + "円"; }
+
+// A tax rate as a percentage written exactly: 15315/100000 is '15.315'.
+std::string percent(TaxRate rate) {
+  return textFromMoney(Money::fromRaw(rate.numerator * 100 * Money::kScale / rate.denominator));
+}
+
+std::string periodText(std::int32_t months) {
+  std::string text = std::to_string(months) + "ヶ月 (";
+  if (months >= 12) text += std::to_string(months / 12) + "年";
+  if (months % 12 != 0) text += std::to_string(months % 12) + "ヶ月";
+  return text + ")";
+}
+
+std::string fromTo(Money lowest, Money highest, std::string_view unit) {
+  return shown(lowest) + std::string(unit) + "から" + shown(highest) + std::string(unit) +
+         "までです。";
+}
+
+// Texts every check takes, standing in for the rows not being checked.
+SavingsPlanInputs acceptedInputs() { return {"1", "", {}, "2000", "1", "1", "", "0"}; }
+
+// Why `refusal` refused the inputs, and at which row.
+std::pair<InputRow, std::string> explain(SavingsPlanRefusal refusal) {
+  using R = SavingsPlanRefusal;
+  const std::string monthlyRange =
+      "毎月の掛込額は、" + fromTo(moneyFromInteger(1), kSavingsMonthlyLimit, "円");
+  const std::string bonusRange =
+      "ボーナス月の加算額は、最高" + shown(kSavingsBonusLimit) + "円までです (0円は加算なし)。";
+  const std::string yearRange = "開始年は、" + std::to_string(kEarliestStartYear) + "年から" +
+                                std::to_string(kLatestStartYear) + "年までです。";
+  const std::string monthRange = "開始月は、1月から12月までです。";
+  const std::string targetRange =
+      "目標額は、" + fromTo(moneyFromInteger(1), kSavingsTargetLimit, "円");
+  const auto calculatorReason = [](PlanRefusal plan) {
+    return calculator::explain(PlanKind::FixedInstallment, plan).message;
+  };
+  switch (refusal) {
+    case R::MonthlyEmpty:
+      return {InputRow::Monthly, "毎月の掛込額を入力してください。" + monthlyRange};
+    case R::MonthlyNotANumber:
+      return {InputRow::Monthly, "毎月の掛込額は数字で入力してください。" + monthlyRange};
+    case R::MonthlyOverLimit:
+    case R::MonthlyUnderLimit:
+      return {InputRow::Monthly, monthlyRange};
+    case R::MonthlyNotWholeYen:
+      return {InputRow::Monthly, "毎月の掛込額は、1円単位で入力してください。"};
+    case R::BonusNotANumber:
+      return {InputRow::Bonus, "ボーナス月の加算額は数字で入力してください。" + bonusRange};
+    case R::BonusOverLimit:
+      return {InputRow::Bonus, bonusRange};
+    case R::BonusNotWholeYen:
+      return {InputRow::Bonus, "ボーナス月の加算額は、1円単位で入力してください。"};
+    case R::BonusWithoutMonths:
+      return {InputRow::Bonus, "加算するボーナス月を1つ以上選んでください。"};
+    case R::StartYearEmpty:
+      return {InputRow::Start, "開始年を入力してください。" + yearRange};
+    case R::StartYearNotANumber:
+    case R::StartYearOutOfRange:
+      return {InputRow::Start, yearRange};
+    case R::StartMonthEmpty:
+      return {InputRow::Start, "開始月を入力してください。" + monthRange};
+    case R::StartMonthNotANumber:
+    case R::StartMonthOutOfRange:
+      return {InputRow::Start, monthRange};
+    case R::PeriodEmpty:
+      return {InputRow::Period, calculatorReason(PlanRefusal::PeriodEmpty)};
+    case R::YearsNotANumber:
+    case R::YearsOverLimit:
+      return {InputRow::Period, calculatorReason(PlanRefusal::YearsOverLimit)};
+    case R::MonthsNotANumber:
+    case R::MonthsOverLimit:
+      return {InputRow::Period, calculatorReason(PlanRefusal::MonthsOverLimit)};
+    case R::MonthCountOverLimit:
+    case R::MonthCountUnderLimit:
+      return {InputRow::Period, calculatorReason(PlanRefusal::MonthCountOverLimit)};
+    case R::RateEmpty:
+      return {InputRow::Rate, calculatorReason(PlanRefusal::RateEmpty)};
+    case R::RateNotANumber:
+      return {InputRow::Rate, calculatorReason(PlanRefusal::RateNotANumber)};
+    case R::RateOverLimit:
+      return {InputRow::Rate, calculatorReason(PlanRefusal::RateOverLimit)};
+    case R::TargetEmpty:
+      return {InputRow::Target, "目標額を入力してください。" + targetRange};
+    case R::TargetNotANumber:
+      return {InputRow::Target, "目標額は数字で入力してください。" + targetRange};
+    case R::TargetOverLimit:
+    case R::TargetUnderLimit:
+      return {InputRow::Target, targetRange};
+    case R::TargetNotWholeYen:
+      return {InputRow::Target, "目標額は、1円単位で入力してください。"};
+  }
+  return {InputRow::Monthly, {}};
+}
+
+// The inputs of one row over texts every check takes.
+SavingsPlanInputs onlyRow(const PlannerInputs& inputs, InputRow row) {
+  SavingsPlanInputs plan = acceptedInputs();
+  switch (row) {
+    case InputRow::Monthly:
+      plan.monthlyText = inputs.text(FieldRole::Monthly);
+      break;
+    case InputRow::Bonus:
+      plan.bonusText = inputs.text(FieldRole::Bonus);
+      plan.bonusMonths = inputs.bonusMonths;
+      break;
+    case InputRow::Start:
+      plan.startYearText = inputs.text(FieldRole::StartYear);
+      plan.startMonthText = inputs.text(FieldRole::StartMonth);
+      break;
+    case InputRow::Period:
+      plan.yearsText = inputs.text(FieldRole::Years);
+      plan.monthsText = inputs.text(FieldRole::Months);
+      break;
+    case InputRow::Rate:
+      plan.rateText = inputs.text(FieldRole::Rate);
+      break;
+    case InputRow::Target:
+      break;
+  }
+  return plan;
+}
+
+bool rowUsed(InputRow row, Goal goal) {
+  return std::any_of(kFields.begin(), kFields.end(), [&](const FieldDefinition& definition) {
+    return definition.row == row && fieldUsed(definition.role, goal);
+  });
+}
+
+ScheduleRow rowOf(const SavingsScheduleRow& month, Money monthly) {
+  ScheduleRow row;
+  row.bonusPaid = month.bonusPaid;
+  const Money bonus = month.paidThisMonth - monthly;
+  const std::array<Money, 5> amounts = {monthly, bonus, month.paidIn, month.interest, month.total};
+  row.shown[0] = calendarText(month.month);
+  row.plain[0] = row.shown[0];
+  row.sortKey[0] = month.installment;
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    const bool noBonus = i == 1 && !month.bonusPaid;
+    row.shown[i + 1] = noBonus ? "" : formatExactAmount(amounts[i]);
+    row.plain[i + 1] = noBonus ? "" : textFromMoney(amounts[i]);
+    row.sortKey[i + 1] = amounts[i].raw();
+  }
+  return row;
+}
+
+}  // namespace
+
+std::string bonusMonthCaption(std::int32_t month) { return std::to_string(month) + "月"; }
+
+std::string calendarText(CalendarMonth month) {
+  return std::to_string(month.year()) + "年" + std::to_string(month.month()) + "月";
+}
+
+bool fieldUsed(FieldRole role, Goal goal) {
+  switch (role) {
+    case FieldRole::Monthly:
+      return goal != Goal::Monthly;
+    case FieldRole::Years:
+    case FieldRole::Months:
+      return goal != Goal::Months;
+    case FieldRole::Target:
+      return goal != Goal::Maturity;
+    default:
+      return true;
+  }
+}
+
+PlannerInputs prefilledInputs(std::optional<std::pair<PlanKind, PlanInputs>> current,
+                              CalendarMonth today) {
+  PlannerInputs inputs;
+  inputs.text(FieldRole::StartYear) = std::to_string(today.year());
+  inputs.text(FieldRole::StartMonth) = std::to_string(today.month());
+  if (!current) return inputs;
+  const auto& [kind, plan] = *current;
+  inputs.text(kind == PlanKind::Target ? FieldRole::Target : FieldRole::Monthly) = plan.amountText;
+  inputs.text(FieldRole::Years) = plan.yearsText;
+  inputs.text(FieldRole::Months) = plan.monthsText;
+  inputs.text(FieldRole::Rate) = plan.rateText;
+  inputs.goal = kind == PlanKind::Target ? Goal::Monthly : Goal::Maturity;
+  return inputs;
+}
+
+PlannerView plannerViewOf(const PlannerInputs& inputs, const PlannerView& previous) {
+  PlannerView view;
+  bool refused = false;
+  for (std::size_t i = 0; i + 1 < kInputRowCount; ++i) {
+    const auto row = static_cast<InputRow>(i);
+    if (!rowUsed(row, inputs.goal)) continue;
+    if (const auto refusal = checkSavingsPlanInputs(onlyRow(inputs, row)).refusal()) {
+      view.reasons[i] = explain(*refusal).second;
+      refused = true;
+    }
+  }
+  std::optional<Money> target;
+  if (inputs.goal != Goal::Maturity) {
+    const SavingsTargetCheck checked = checkSavingsTarget(inputs.text(FieldRole::Target));
+    if (checked) {
+      target = *checked;
+    } else {
+      view.reasons[static_cast<std::size_t>(InputRow::Target)] = explain(*checked.refusal()).second;
+      refused = true;
+    }
+  }
+  const auto keepPrevious = [&] {
+    view.figures = previous.figures;
+    view.notice = previous.notice;
+    view.schedule = previous.schedule;
+    view.rows = previous.rows;
+    view.hasResult = previous.hasResult;
+    view.stale = previous.hasResult;
+    return view;
+  };
+  if (refused) return keepPrevious();
+
+  SavingsPlanInputs texts{inputs.text(FieldRole::Monthly),
+                          inputs.text(FieldRole::Bonus),
+                          inputs.bonusMonths,
+                          inputs.text(FieldRole::StartYear),
+                          inputs.text(FieldRole::StartMonth),
+                          inputs.text(FieldRole::Years),
+                          inputs.text(FieldRole::Months),
+                          inputs.text(FieldRole::Rate)};
+  const SavingsPlanInputs standIn = acceptedInputs();
+  if (inputs.goal == Goal::Monthly) texts.monthlyText = standIn.monthlyText;
+  if (inputs.goal == Goal::Months) {
+    texts.yearsText = standIn.yearsText;
+    texts.monthsText = standIn.monthsText;
+  }
+  const SavingsPlanCheck checked = checkSavingsPlanInputs(texts);
+  if (!checked) {
+    // Each row passed on its own, so this cannot happen; say so rather than show nothing.
+    const auto [row, reason] = explain(*checked.refusal());
+    view.reasons[static_cast<std::size_t>(row)] = reason;
+    return keepPrevious();
+  }
+  SavingsPlan plan = *checked;
+
+  std::optional<Figure> found;
+  const std::string basisCaption =
+      inputs.basis == Basis::AfterTax ? "受取額 (税引後)" : "満期受取額 (税引前)";
+  if (inputs.goal == Goal::Monthly) {
+    plan.monthly = monthlyForTarget(*target, plan, inputs.basis);
+    found = Figure{"目標に必要な毎月の掛込額", yen(plan.monthly)};
+    if (plan.monthly > kSavingsMonthlyLimit) {
+      view.notice =
+          "必要な毎月の掛込額は、掛込額の上限" + shown(kSavingsMonthlyLimit) + "円を超えます。";
+    }
+  } else if (inputs.goal == Goal::Months) {
+    const std::optional<std::int32_t> months = monthsForTarget(*target, plan, inputs.basis);
+    plan.monthCount = months.value_or(kSavingsMostMonths);
+    if (months) {
+      found = Figure{"目標に必要な期間", periodText(*months)};
+    } else {
+      view.notice = std::to_string(kSavingsMostMonths) + "ヶ月では目標額に達しません。" +
+                    std::to_string(kSavingsMostMonths) + "ヶ月で達する額を示します。";
+    }
+  }
+
+  const PlanFigures figures = planFiguresOf(plan);
+  if (found) view.figures.push_back(*found);
+  if (inputs.goal != Goal::Monthly) view.figures.push_back({"毎月の掛込額", yen(plan.monthly)});
+  if (inputs.goal != Goal::Months || !found) {
+    view.figures.push_back({"期間", periodText(plan.monthCount)});
+  }
+  view.figures.push_back({"開始年月", calendarText(plan.start)});
+  view.figures.push_back({"満期年月", calendarText(figures.maturityMonth)});
+  view.figures.push_back({"毎月分の払込額", yen(figures.monthlyPaidIn)});
+  view.figures.push_back({"ボーナス分の払込額", yen(figures.bonusPaidIn)});
+  view.figures.push_back({"払込総額", yen(figures.paidIn)});
+  view.figures.push_back({"利息 (税引前)", yen(figures.interest)});
+  view.figures.push_back({"満期受取額 (税引前)", yen(figures.maturity)});
+  view.figures.push_back(
+      {"国税 (" + percent(kNationalWithholdingRate) + "％)", yen(figures.tax.national)});
+  view.figures.push_back(
+      {"地方税 (" + percent(kLocalWithholdingRate) + "％)", yen(figures.tax.local)});
+  view.figures.push_back({"受取額 (税引後)", yen(figures.netReceived)});
+  if (target) {
+    const Money reached = reachedAmount(figures, inputs.basis);
+    view.figures.push_back({"目標額 (" + basisCaption + ")", yen(*target)});
+    if (reached >= *target) {
+      view.figures.push_back({"目標超過額", yen(reached - *target)});
+    } else {
+      view.figures.push_back({"目標に不足する額", yen(*target - reached)});
+    }
+  }
+
+  view.schedule = savingsScheduleOf(plan);
+  view.rows.reserve(view.schedule.size());
+  for (const SavingsScheduleRow& month : view.schedule) {
+    view.rows.push_back(rowOf(month, plan.monthly));
+  }
+  view.hasResult = true;
+  return view;
+}
+
+const Figure* figureCaptioned(const PlannerView& view, std::string_view caption) {
+  const auto found = std::find_if(view.figures.begin(), view.figures.end(),
+                                  [&](const Figure& figure) { return figure.caption == caption; });
+  return found == view.figures.end() ? nullptr : &*found;
+}
+
+std::string csvOf(const std::vector<ScheduleRow>& rows) {
+  // Neither the captions nor the plain cells hold a comma, a quote or a line break.
+  std::string text;
+  for (std::size_t i = 0; i < kColumnCaptions.size(); ++i) {
+    if (i != 0) text += ',';
+    text += kColumnCaptions[i];
+  }
+  text += "\r\n";
+  for (const ScheduleRow& row : rows) {
+    for (std::size_t i = 0; i < row.plain.size(); ++i) {
+      if (i != 0) text += ',';
+      text += row.plain[i];
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace tavimo::planner
