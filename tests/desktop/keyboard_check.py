@@ -19,12 +19,25 @@ DETAILS = ["定額式の明細", "毎月の掛込額", "10,000円", "期間", "1
 REFUSAL = "毎月の掛込額を入力してください。毎月の掛込額は、最高100,000円まで入力できます。"
 
 
+# Lines Qt 6.8 writes about its own bookkeeping, never about the program: its accessibility
+# bridge when a screen reader asks after an object that has just gone (the closed about window),
+# and its Wayland text-input code when the compositor's leave event names no surface. Qt 6.4
+# writes neither.
+QT_OWN_NOISE = [
+    re.compile(r'^qt\.accessibility\.atspi: Could not find accessible on path: "[^"]*"$'),
+    re.compile(r"^qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0 focused surface "
+               r"0x[0-9a-f]+$"),
+]
+
+
 def quiet(case):
-    """Runs a case, closes the program and expects its stderr to be empty."""
+    """Runs a case, closes the program and expects its stderr to be empty, but for Qt's own
+    bookkeeping lines (QT_OWN_NOISE)."""
     def checked(d):
         case(d)
         d.stop_program()
-        lines = d.program_stderr()
+        lines = [line for line in d.program_stderr()
+                 if not any(noise.match(line) for noise in QT_OWN_NOISE)]
         if lines:
             raise CheckFailed(f"the program wrote {len(lines)} lines on stderr: {lines[:5]}")
         d.log("the program's stderr is empty")
@@ -74,14 +87,14 @@ def popups_of(trace, title):
     `title`, and the parent xdg_surface of each popup that was configured (shown)."""
     toplevel_surface, titled, popups, configured = {}, set(), {}, set()
     for line in trace.splitlines():
-        if m := re.search(r"(xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)", line):
+        if m := re.search(r"(xdg_surface[@#]\d+)\.get_toplevel\(new id (xdg_toplevel[@#]\d+)", line):
             toplevel_surface[m.group(2)] = m.group(1)
-        elif m := re.search(r"(xdg_toplevel@\d+)\.set_title\(\"(.*)\"\)", line):
+        elif m := re.search(r"(xdg_toplevel[@#]\d+)\.set_title\(\"(.*)\"\)", line):
             if m.group(2) == title and m.group(1) in toplevel_surface:
                 titled.add(toplevel_surface[m.group(1)])
-        elif m := re.search(r"get_popup\(new id (xdg_popup@\d+), (xdg_surface@\d+)", line):
+        elif m := re.search(r"get_popup\(new id (xdg_popup[@#]\d+), (xdg_surface[@#]\d+)", line):
             popups[m.group(1)] = m.group(2)
-        elif m := re.search(r"(xdg_popup@\d+)\.configure\(", line):
+        elif m := re.search(r"(xdg_popup[@#]\d+)\.configure\(", line):
             if m.group(1) in popups:
                 configured.add(popups[m.group(1)])
     return titled, configured
