@@ -19,12 +19,14 @@ DETAILS = ["定額式の明細", "毎月の掛込額", "10,000円", "期間", "1
 REFUSAL = "毎月の掛込額を入力してください。毎月の掛込額は、最高100,000円まで入力できます。"
 
 
-# Lines Qt 6.8 writes about its own bookkeeping, never about the program: its accessibility
-# bridge when a screen reader asks after an object that has just gone (the closed about window),
-# and its Wayland text-input code when the compositor's leave event names no surface. Qt 6.4
-# writes neither.
+# Lines Qt writes about the plumbing, never about the program's windows. The accessibility
+# bridge and Qt's D-Bus layer report on the accessibility bus that the check's own screen reader
+# starts and queries: a name that changed owner while the bus was being started, an object asked
+# after just as it went (the closed about window). Qt 6.8's Wayland text-input code reports a
+# leave event of mutter 48 that names no surface. Qt 6.4 and mutter 43 write none of these.
 QT_OWN_NOISE = [
-    re.compile(r'^qt\.accessibility\.atspi: Could not find accessible on path: "[^"]*"$'),
+    re.compile(r"^qt\.accessibility\.atspi: "),
+    re.compile(r"^qt\.dbus\.integration: QDBusConnection: name 'org\.a11y\.Bus' had owner "),
     re.compile(r"^qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0 focused surface "
                r"0x[0-9a-f]+$"),
 ]
