@@ -40,8 +40,10 @@ std::vector<Figure> figuresOf(PlanKind kind, const PlanTerms& terms, std::string
   figures.push_back({"払込総額", yen(breakdown.paidIn)});
   figures.push_back({"利息 (税引前)", yen(breakdown.interest)});
   figures.push_back({"満期受取額 (税引前)", yen(breakdown.maturity)});
-  figures.push_back({"国税 (" + percent(kNationalWithholdingRate) + "％)", yen(breakdown.tax.national)});
-  figures.push_back({"地方税 (" + percent(kLocalWithholdingRate) + "％)", yen(breakdown.tax.local)});
+  figures.push_back(
+      {"国税 (" + percent(kNationalWithholdingRate) + "％)", yen(breakdown.tax.national)});
+  figures.push_back(
+      {"地方税 (" + percent(kLocalWithholdingRate) + "％)", yen(breakdown.tax.local)});
   figures.push_back({"受取額 (税引後)", yen(breakdown.netReceived)});
   if (kind == PlanKind::Target) {
     figures.push_back({"目標額", yen(terms.amount)});

@@ -13,7 +13,8 @@ namespace tavimo {
 // only asks whether the input was taken needs nothing else; `refusal()` names the rule.
 template <class Accepted, class Refusal>
 class Checked {
-  static_assert(!std::is_same_v<Accepted, Refusal>, "an accepted value must not look like a refusal");
+  static_assert(!std::is_same_v<Accepted, Refusal>,
+                "an accepted value must not look like a refusal");
 
  public:
   constexpr Checked(const Accepted& accepted) noexcept(
