@@ -7,7 +7,6 @@ on its stderr: no warnings about activation or window positions that Wayland doe
 import re
 import subprocess
 import sys
-import time
 
 from tavimo import FIELDS, SESSIONS, WAYLAND_SESSIONS, CheckFailed, main, wait_for
 
@@ -106,41 +105,11 @@ def refusal_heard_and_attached(d):
     """A refused Execute: a screen reader hears the reason as an alert; on Wayland the balloon
     is a popup of the main window (the Wayland library's own trace says so)."""
     d.start_program({"WAYLAND_DEBUG": "client"} if d.wayland else None)
-    p = d.pyatspi
-    from gi.repository import GLib
-    heard = []
-
-    def listener(event):
-        try:
-            if event.detail1 == 1 and event.source.getRole() == p.ROLE_ALERT:
-                heard.append(event.source.name)
-        except Exception as error:
-            d.log(f"an event that could not be read: {error}")
-
-    p.Registry.registerEventListener(listener, "object:state-changed:showing")
-    try:
-        context = GLib.MainContext.default()
-        d.key("Tab", "Tab")
-        d.expect_typing(0, "期間 月", "12", "12")
-
-        def announced():
-            # The program learns of the new listener a moment later; until an alert is heard,
-            # each Enter asks again (every one is refused the same way).
-            d.key("Return")
-            end = time.monotonic() + 0.5
-            while time.monotonic() < end:
-                context.iteration(False)
-                if heard:
-                    return True
-                time.sleep(0.02)
-            return False, "no alert heard yet"
-
-        wait_for("a screen reader to hear the reason as an alert", announced, d.log)
-    finally:
-        p.Registry.deregisterEventListener(listener, "object:state-changed:showing")
-    if heard[0] != REFUSAL:
-        raise CheckFailed(f"the alert said {heard[0]!r}, not {REFUSAL!r}")
-    d.log(f"a screen reader heard: {heard[0]}")
+    heard = d.alert_heard_after(
+        lambda: (d.key("Tab", "Tab"), d.expect_typing(0, "期間 月", "12", "12")))
+    if heard != REFUSAL:
+        raise CheckFailed(f"the alert said {heard!r}, not {REFUSAL!r}")
+    d.log(f"a screen reader heard: {heard}")
     if d.wayland:
         def attached():
             trace = open(d.outputs[-1][1], errors="replace").read()

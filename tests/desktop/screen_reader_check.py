@@ -2,7 +2,6 @@
 fields by the names it announces, types into them through the editable-text interface, presses
 実行 through its action, and reads the figure and its caption from the result label."""
 import sys
-import time
 
 from tavimo import CheckFailed, main, wait_for
 
@@ -42,45 +41,13 @@ def refusal_is_announced(d):
     """A refused Execute shows its reason as an alert, which a screen reader announces: the
     client hears the alert's showing with the message as its name."""
     d.start_program()
-    p = d.pyatspi
-    from gi.repository import GLib
-
     expected = "毎月の掛込額を入力してください。毎月の掛込額は、最高100,000円まで入力できます。"
-    heard = []
-
-    def listener(event):
-        try:
-            if event.detail1 == 1 and event.source.getRole() == p.ROLE_ALERT:
-                heard.append(event.source.name)
-        except Exception as error:
-            d.log(f"an event that could not be read: {error}")
-
-    p.Registry.registerEventListener(listener, "object:state-changed:showing")
-    try:
-        context = GLib.MainContext.default()
-        d.focus_field(0, "期間 月")
-        d.type("12")
-
-        def announced():
-            # The program learns of the new listener through the bus a moment later; until an
-            # alert is heard, each Enter asks again (every one is refused the same way).
-            d.key("Return")
-            end = time.monotonic() + 0.5
-            while time.monotonic() < end:
-                context.iteration(False)
-                if heard:
-                    return True
-                time.sleep(0.02)
-            return False, "no alert heard yet"
-
-        wait_for("a screen reader to hear the reason as an alert", announced, d.log)
-    finally:
-        p.Registry.deregisterEventListener(listener, "object:state-changed:showing")
-    if heard[0] != expected:
-        raise CheckFailed(f"the alert said {heard[0]!r}, not {expected!r}")
+    heard = d.alert_heard_after(lambda: (d.focus_field(0, "期間 月"), d.type("12")))
+    if heard != expected:
+        raise CheckFailed(f"the alert said {heard!r}, not {expected!r}")
     if d.text_of(d.field(0, "期間 月")) != "12":
         raise CheckFailed("the refused Execute changed a field")
-    print(f"a screen reader heard: {heard[0]}")
+    print(f"a screen reader heard: {heard}")
 
 
 sys.exit(main([("the road of one request, as a screen reader drives it", road_of_one_request),

@@ -339,6 +339,42 @@ class Tavimo(desktop.Desktop):
             return [line for line in f.read().splitlines()
                     if line.strip() and not re.match(r"^\[\s*\d+\.\d+\]", line)]
 
+    def alert_heard_after(self, prepare):
+        """What a screen reader hears as an alert when Enter is pressed after prepare(): listens
+        for an alert's showing, runs prepare, then presses Enter until one is heard (the program
+        learns of the new listener through the bus a moment later, and every Enter of a refused
+        plan is refused the same way). Returns the alert's text."""
+        p = self.pyatspi
+        from gi.repository import GLib
+        heard = []
+
+        def listener(event):
+            try:
+                if event.detail1 == 1 and event.source.getRole() == p.ROLE_ALERT:
+                    heard.append(event.source.name)
+            except Exception as error:
+                self.log(f"an event that could not be read: {error}")
+
+        p.Registry.registerEventListener(listener, "object:state-changed:showing")
+        try:
+            context = GLib.MainContext.default()
+            prepare()
+
+            def announced():
+                self.key("Return")
+                end = time.monotonic() + 0.5
+                while time.monotonic() < end:
+                    context.iteration(False)
+                    if heard:
+                        return True
+                    time.sleep(0.02)
+                return False, "no alert heard yet"
+
+            wait_for("a screen reader to hear the reason as an alert", announced, self.log)
+        finally:
+            p.Registry.deregisterEventListener(listener, "object:state-changed:showing")
+        return heard[0]
+
 
 def main(cases, screen=(1024, 768)):
     return desktop.main(cases, screen, Tavimo)
