@@ -14,9 +14,9 @@ constexpr std::array<Column, 4> kColumns = {Column::Month, Column::PaidIn, Colum
 ScheduleRow rowOf(const AccrualRow& month) {
   ScheduleRow row;
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
-    row.shown[i] = shownCell(month, kColumns[i]);
-    row.plain[i] = plainCell(month, kColumns[i]);
-    row.sortKey[i] = sortKey(month, kColumns[i]);
+    row.shown.push_back(shownCell(month, kColumns[i]));
+    row.plain.push_back(plainCell(month, kColumns[i]));
+    row.sortKey.push_back(sortKey(month, kColumns[i]));
   }
   return row;
 }

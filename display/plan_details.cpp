@@ -1,7 +1,5 @@
 #include "display/plan_details.h"
 
-#include <algorithm>
-
 #include "arithmetic/withholding_tax.h"
 #include "display/digit_pattern.h"
 
@@ -58,17 +56,8 @@ std::vector<Figure> figuresOf(PlanKind kind, const PlanTerms& terms, std::string
 
 std::string shownCell(const AccrualRow& row, Column column) {
   if (column == Column::Month) return std::to_string(row.month);
-  std::string text = formatExactAmount(cellAmount(row, column));
-  const auto wanted = static_cast<std::size_t>(kColumnDecimals[static_cast<std::size_t>(column)]);
-  if (wanted == 0) return text;
-  std::size_t point = text.find('.');
-  if (point == std::string::npos) {
-    point = text.size();
-    text += '.';
-  }
-  const std::size_t decimals = text.size() - point - 1;
-  if (decimals < wanted) text.append(wanted - decimals, '0');
-  return text;
+  return withDecimals(formatExactAmount(cellAmount(row, column)),
+                      kColumnDecimals[static_cast<std::size_t>(column)]);
 }
 
 std::string plainCell(const AccrualRow& row, Column column) {
@@ -77,59 +66,21 @@ std::string plainCell(const AccrualRow& row, Column column) {
 
 std::int64_t sortKey(const AccrualRow& row, Column column) { return cellAmount(row, column).raw(); }
 
-std::string tabSeparated(const std::vector<std::vector<std::string>>& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (i != 0) text += '\t';
-      text += line[i];
-    }
-    text += '\n';
-  }
-  return text;
-}
-
 std::string copiedCells(
     const std::vector<std::vector<std::pair<std::size_t, std::string>>>& cells) {
-  std::array<bool, kColumnCaptions.size()> used{};
-  for (const auto& row : cells) {
-    for (const auto& [column, cell] : row) used.at(column) = true;
-  }
-  std::vector<std::vector<std::string>> lines(1);
-  for (std::size_t column = 0; column < used.size(); ++column) {
-    if (used[column]) lines.front().emplace_back(kColumnCaptions[column]);
-  }
-  if (lines.front().empty()) return {};
-  for (const auto& row : cells) {
-    std::vector<std::string> line;
-    for (std::size_t column = 0; column < used.size(); ++column) {
-      if (!used[column]) continue;
-      const auto found = std::find_if(row.begin(), row.end(),
-                                      [&](const auto& cell) { return cell.first == column; });
-      line.push_back(found == row.end() ? std::string() : found->second);
-    }
-    lines.push_back(std::move(line));
-  }
-  return tabSeparated(lines);
+  return tavimo::copiedCells(kColumnCaptions, cells);
 }
 
 std::string csvOf(const std::vector<AccrualRow>& schedule) {
-  // Neither the captions nor the plain numbers hold a comma, a quote or a line break, so no
-  // field needs quoting.
-  std::string text(kUtf8ByteOrderMark);
-  for (std::size_t i = 0; i < kColumnCaptions.size(); ++i) {
-    if (i != 0) text += ',';
-    text += kColumnCaptions[i];
-  }
-  text += "\r\n";
-  for (const AccrualRow& row : schedule) {
+  std::vector<TableRow> rows;
+  rows.reserve(schedule.size());
+  for (const AccrualRow& month : schedule) {
+    TableRow& row = rows.emplace_back();
     for (Column column : {Column::Month, Column::PaidIn, Column::Interest, Column::Total}) {
-      if (column != Column::Month) text += ',';
-      text += plainCell(row, column);
+      row.plain.push_back(plainCell(month, column));
     }
-    text += "\r\n";
   }
-  return text;
+  return tavimo::csvOf(kColumnCaptions, rows);
 }
 
 }  // namespace tavimo::details

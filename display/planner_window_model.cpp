@@ -143,17 +143,18 @@ bool rowUsed(InputRow row, Goal goal) {
 
 ScheduleRow rowOf(const SavingsScheduleRow& month, Money monthly) {
   ScheduleRow row;
-  row.bonusPaid = month.bonusPaid;
+  row.highlighted = month.bonusPaid;
   const Money bonus = month.paidThisMonth - monthly;
+  row.shown.push_back(calendarText(month.month));
+  row.plain.push_back(row.shown.front());
+  row.sortKey.push_back(month.installment);
   const std::array<Money, 5> amounts = {monthly, bonus, month.paidIn, month.interest, month.total};
-  row.shown[0] = calendarText(month.month);
-  row.plain[0] = row.shown[0];
-  row.sortKey[0] = month.installment;
   for (std::size_t i = 0; i < amounts.size(); ++i) {
     const bool noBonus = i == 1 && !month.bonusPaid;
-    row.shown[i + 1] = noBonus ? "" : formatExactAmount(amounts[i]);
-    row.plain[i + 1] = noBonus ? "" : textFromMoney(amounts[i]);
-    row.sortKey[i + 1] = amounts[i].raw();
+    row.shown.push_back(
+        noBonus ? "" : withDecimals(formatExactAmount(amounts[i]), kColumnDecimals[i + 1]));
+    row.plain.push_back(noBonus ? "" : textFromMoney(amounts[i]));
+    row.sortKey.push_back(amounts[i].raw());
   }
   return row;
 }
@@ -315,21 +316,7 @@ const Figure* figureCaptioned(const PlannerView& view, std::string_view caption)
 }
 
 std::string csvOf(const std::vector<ScheduleRow>& rows) {
-  // Neither the captions nor the plain cells hold a comma, a quote or a line break.
-  std::string text;
-  for (std::size_t i = 0; i < kColumnCaptions.size(); ++i) {
-    if (i != 0) text += ',';
-    text += kColumnCaptions[i];
-  }
-  text += "\r\n";
-  for (const ScheduleRow& row : rows) {
-    for (std::size_t i = 0; i < row.plain.size(); ++i) {
-      if (i != 0) text += ',';
-      text += row.plain[i];
-    }
-    text += "\r\n";
-  }
-  return text;
+  return tavimo::csvOf(kColumnCaptions, rows);
 }
 
 }  // namespace tavimo::planner

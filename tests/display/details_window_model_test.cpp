@@ -54,11 +54,11 @@ TEST(DetailsWindowModel, ShowsTheFixedInstallmentResultWithoutTheAfterTaxChoice)
     EXPECT_EQ(figure(view, "目標額"), "(no figure 目標額)");
     ASSERT_EQ(view.rows.size(), 60u);
     EXPECT_EQ(view.rows.front().shown,
-              (std::array<std::string, 4>{"1", "30,000", "62.5000", "30,062.5000"}));
+              (std::vector<std::string>{"1", "30,000", "62.5000", "30,062.5000"}));
     EXPECT_EQ(view.rows.back().shown,
-              (std::array<std::string, 4>{"60", "1,800,000", "114,375.0000", "1,914,375.0000"}));
+              (std::vector<std::string>{"60", "1,800,000", "114,375.0000", "1,914,375.0000"}));
     EXPECT_EQ(view.rows.front().plain,
-              (std::array<std::string, 4>{"1", "30000", "62.5", "30062.5"}));
+              (std::vector<std::string>{"1", "30000", "62.5", "30062.5"}));
   }
 }
 

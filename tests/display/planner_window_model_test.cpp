@@ -175,27 +175,30 @@ TEST(PlannerSchedule, ListsTheCalendarMonthsWithTheBonusesVisible) {
   const PlannerView view = viewOf(kTwoYears);
   ASSERT_EQ(view.rows.size(), 24u);
   ASSERT_EQ(view.schedule.size(), 24u);
-  using Cells = std::array<std::string, 6>;
+  using Cells = std::vector<std::string>;
   // April 2027: 10,000 × 0.01 / 12 = 8.3333.
   EXPECT_EQ(view.rows[0].shown,
             (Cells{"2027年4月", "10,000", "", "10,000", "8.3333", "10,008.3333"}));
-  EXPECT_FALSE(view.rows[0].bonusPaid);
+  EXPECT_FALSE(view.rows[0].highlighted);
   // June 2027, the first bonus: (60,000 + 50,000) × 0.01 / 12 = 91.6667.
   EXPECT_EQ(view.rows[2].shown,
             (Cells{"2027年6月", "10,000", "50,000", "80,000", "91.6667", "80,091.6667"}));
-  EXPECT_TRUE(view.rows[2].bonusPaid);
+  EXPECT_TRUE(view.rows[2].highlighted);
   EXPECT_EQ(view.rows[2].plain,
             (Cells{"2027年6月", "10000", "50000", "80000", "91.6667", "80091.6667"}));
   EXPECT_EQ(view.rows[23].shown,
             (Cells{"2029年3月", "10,000", "", "440,000", "4,666.6667", "444,666.6667"}));
   EXPECT_LT(view.rows[8].sortKey[0], view.rows[9].sortKey[0]);
+  // Every row shows the interest and the total with four decimals.
+  EXPECT_EQ(view.rows[1].shown,
+            (Cells{"2027年5月", "10,000", "", "20,000", "25.0000", "20,025.0000"}));
 }
 
-TEST(PlannerSchedule, SavesAsCsvWithAHeader) {
+TEST(PlannerSchedule, SavesAsCsvAsTheDetailsWindowDoes) {
   PlannerView view = viewOf(kTwoYears);
   view.rows.resize(3);
   EXPECT_EQ(planner::csvOf(view.rows),
-            "年月,毎月分,ボーナス分,払込累計,利息累計,合計\r\n"
+            "\xEF\xBB\xBF年月,毎月分,ボーナス分,払込累計,利息累計,合計\r\n"
             "2027年4月,10000,,10000,8.3333,10008.3333\r\n"
             "2027年5月,10000,,20000,25,20025\r\n"
             "2027年6月,10000,50000,80000,91.6667,80091.6667\r\n");

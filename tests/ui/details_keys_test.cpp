@@ -285,6 +285,28 @@ TEST_F(DetailsAgainstInputs, F10PutsTheKeyboardOnTheMenuBarAndEnterOpensTheItem)
   EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
 }
 
+// Alt and an item's access key open the item's window, as a click on it does; a greyed item
+// opens nothing.
+TEST_F(DetailsAgainstInputs, AccessKeysOpenTheMenuItems) {
+  window->activateWindow();
+  field("txtMoney")->setFocus();
+  QTest::keyClick(field("txtMoney"), Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(window->detailsWindow(), nullptr) << "明細 waits for a result";
+
+  typePlan({"txtMoney", "txtYear", "txtMonth", "txtRate"}, {"50000", "5", "", "1"});
+  click("Command1");
+  QTest::keyClick(field("txtMoney"), Qt::Key_D, Qt::AltModifier);
+  ASSERT_NE(window->detailsWindow(), nullptr) << "Alt+D opens 明細";
+  EXPECT_TRUE(window->detailsWindow()->isVisible());
+  window->detailsWindow()->close();
+
+  window->activateWindow();
+  field("txtMoney")->setFocus();
+  QTest::keyClick(field("txtMoney"), Qt::Key_P, Qt::AltModifier);
+  ASSERT_NE(window->plannerWindow(), nullptr) << "Alt+P opens 積立プラン";
+  EXPECT_TRUE(window->plannerWindow()->isVisible());
+}
+
 struct BesideRow {
   std::string name;
   QRect beside;

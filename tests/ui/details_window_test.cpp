@@ -81,7 +81,7 @@ class Details : public testing::MainWindowTest {
 
 TEST_F(Details, TheMenuItemWaitsForTheCurrentTabsResult) {
   ASSERT_NE(menuItem(), nullptr);
-  EXPECT_EQ(menuItem()->text(), QString::fromUtf8("明細"));
+  EXPECT_EQ(menuItem()->text(), QString::fromUtf8("明細(&D)"));
   EXPECT_FALSE(menuItem()->isEnabled());
   executeFiveYearPlan();
   EXPECT_TRUE(menuItem()->isEnabled());

@@ -453,7 +453,7 @@ TEST_F(MainWindowBehaviour, WindowIsFixedWithItsCaptionIconAndMenu) {
             programIconImage(32));
   auto* info = window->menuBar()->findChild<QAction*>(QStringLiteral("Info"));
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->text(), QString::fromUtf8("バージョン情報"));
+  EXPECT_EQ(info->text(), QString::fromUtf8("バージョン情報(&A)"));
   EXPECT_EQ(child<QLabel>("siyourai_1")->toolTip(),
             QString::fromUtf8("満期I時に受取れる契約額を表示します。"));
   EXPECT_EQ(field("txtRate")->toolTip(), QString::fromUtf8("最高50％まで入力できます。。"));

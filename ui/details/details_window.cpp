@@ -1,44 +1,31 @@
 #include "ui/details/details_window.h"
 
-#include <QAbstractTableModel>
-#include <QBuffer>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextTable>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <map>
 
-#include "display/save_failure.h"
 #include "ui/widgets/accrual_chart.h"
+#include "ui/widgets/schedule_table.h"
 #include "ui/widgets/text.h"
 
 namespace tavimo {
 namespace {
-
-constexpr int kSortRole = Qt::UserRole;
 
 // The scrolled area shows the window's own background, as the window did before it scrolled.
 void setBackground(QWidget* viewport) {
@@ -47,53 +34,6 @@ void setBackground(QWidget* viewport) {
 }
 
 }  // namespace
-
-// The schedule as a table: a row a month, the exact figures shown with group commas and sorted
-// by their exact values.
-class ScheduleModel : public QAbstractTableModel {
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  void setRows(std::vector<details::ScheduleRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-  }
-  const details::ScheduleRow& row(int index) const {
-    return rows_.at(static_cast<std::size_t>(index));
-  }
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(details::kColumnCaptions.size());
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const details::ScheduleRow& month = row(index.row());
-    const auto column = static_cast<std::size_t>(index.column());
-    switch (role) {
-      case Qt::DisplayRole:
-        return QString::fromStdString(month.shown[column]);
-      case kSortRole:
-        return QVariant::fromValue<qint64>(month.sortKey[column]);
-      case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-      default:
-        return {};
-    }
-  }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-      return text(details::kColumnCaptions[static_cast<std::size_t>(section)]);
-    }
-    return QAbstractTableModel::headerData(section, orientation, role);
-  }
-
- private:
-  std::vector<details::ScheduleRow> rows_;
-};
 
 DetailsWindow::Services DetailsWindow::desktopServices(DocumentPrinter print) {
   Services services;
@@ -136,26 +76,9 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   chart_->setObjectName(QStringLiteral("chart"));
   chart_->setAccessibleName(QStringLiteral("払込累計と利息累計のグラフ"));
 
-  model_ = new ScheduleModel(this);
-  sorted_ = new QSortFilterProxyModel(this);
-  sorted_->setSourceModel(model_);
-  sorted_->setSortRole(kSortRole);
-  table_ = new QTableView(this);
+  table_ = new ScheduleTable(this);
   table_->setObjectName(QStringLiteral("schedule"));
   table_->setAccessibleName(QStringLiteral("月別の明細"));
-  table_->setModel(sorted_);
-  table_->setSortingEnabled(true);
-  table_->sortByColumn(0, Qt::AscendingOrder);
-  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  // A month is a row: the keys select whole rows, and Tab leaves the table for the buttons.
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setTabKeyNavigation(false);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->verticalHeader()->hide();
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  // The table's own Copy key would copy one cell as shown; the selection goes as a spreadsheet
-  // takes it instead.
-  table_->installEventFilter(this);
 
   // The table with the rule its columns' decimals follow just under it.
   auto* schedule = new QWidget(this);
@@ -182,12 +105,11 @@ DetailsWindow::DetailsWindow(Services services, QWidget* mainWindow)
   close->setObjectName(QStringLiteral("close"));
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
-  connect(copy_, &QPushButton::clicked, this, &DetailsWindow::copySelection);
+  connect(copy_, &QPushButton::clicked, table_, &ScheduleTable::copySelection);
   connect(save_, &QPushButton::clicked, this, &DetailsWindow::saveAs);
   connect(print_, &QPushButton::clicked, this, &DetailsWindow::print);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { copy_->setEnabled(table_->selectionModel()->hasSelection()); });
+  connect(table_, &ScheduleTable::selectionPresenceChanged, copy_, &QWidget::setEnabled);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(copy_);
@@ -269,7 +191,7 @@ void DetailsWindow::refresh() {
   months.reserve(view_.schedule.size());
   for (const AccrualRow& row : view_.schedule) months.push_back({row.paidIn, row.interest});
   chart_->setMonths(std::move(months));
-  model_->setRows(view_.rows);
+  table_->setTable(details::kColumnCaptions, view_.rows);
   // The sizes the window asks for follow the figures at once, not only when the layout next
   // runs, so a window opened for a result is sized for it.
   figureGrid_->activate();
@@ -278,19 +200,6 @@ void DetailsWindow::refresh() {
   copy_->setEnabled(false);
   save_->setEnabled(view_.hasResult);
   print_->setEnabled(view_.hasResult);
-}
-
-QString DetailsWindow::selectedCells() const {
-  // Rows in the order the table shows them, cells left to right.
-  std::map<int, std::map<std::size_t, std::string>> selected;
-  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
-    const QModelIndex source = sorted_->mapToSource(index);
-    const auto column = static_cast<std::size_t>(source.column());
-    selected[index.row()][column] = model_->row(source.row()).plain[column];
-  }
-  std::vector<std::vector<std::pair<std::size_t, std::string>>> cells;
-  for (auto& [row, columns] : selected) cells.emplace_back(columns.begin(), columns.end());
-  return QString::fromStdString(details::copiedCells(cells));
 }
 
 bool DetailsWindow::focusNextPrevChild(bool next) {
@@ -315,46 +224,8 @@ bool DetailsWindow::focusNextPrevChild(bool next) {
   return true;
 }
 
-bool DetailsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == table_ &&
-      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-    if (event->type() == QEvent::KeyPress) copySelection();
-    event->accept();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void DetailsWindow::copySelection() {
-  const QString cells = selectedCells();
-  if (!cells.isEmpty()) QGuiApplication::clipboard()->setText(cells);
-}
-
 bool DetailsWindow::saveSchedule(const QString& path, QString* error) const {
-  // QSaveFile writes beside the target and renames only once everything is written, so a file
-  // that cannot be written leaves nothing half-written behind.
-  QSaveFile file(path);
-  const std::string csv = details::csvOf(view_.schedule);
-  // The cause is the system's error number as the step that failed left it; Qt's own error
-  // codes only say which step it was.
-  errno = 0;
-  bool saved = file.open(QIODevice::WriteOnly);
-  int cause = errno;
-  if (saved) {
-    errno = 0;
-    // Flushed before the commit: Qt 6.4's commit does not notice a write that fails while the
-    // buffer is flushed on closing (a full disk, a file size limit) and keeps the cut-short file.
-    saved = file.write(csv.data(), static_cast<qint64>(csv.size())) ==
-                static_cast<qint64>(csv.size()) &&
-            file.flush() && file.commit();
-    cause = errno;
-  }
-  if (!saved && error) {
-    *error = text(saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), cause,
-                                     file.errorString().toStdString()));
-  }
-  return saved;
+  return saveTextFile(path, details::csvOf(view_.schedule), error);
 }
 
 void DetailsWindow::saveAs() {
@@ -385,36 +256,7 @@ void DetailsWindow::fillDocument(QTextDocument& document) const {
   // every page, which HTML cannot ask for.
   QTextCursor cursor(&document);
   cursor.movePosition(QTextCursor::End);
-  QTextTableFormat format;
-  format.setHeaderRowCount(1);
-  format.setBorder(1);
-  format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-  format.setBorderCollapse(true);
-  format.setCellSpacing(0);
-  format.setCellPadding(3);
-  QTextTable* table = cursor.insertTable(static_cast<int>(view_.rows.size()) + 1,
-                                         static_cast<int>(details::kColumnCaptions.size()), format);
-  QTextBlockFormat right;
-  right.setAlignment(Qt::AlignRight);
-  // A cell's lines never part: a row that does not fit moves whole to the next page.
-  right.setNonBreakableLines(true);
-  QTextBlockFormat centred = right;
-  centred.setAlignment(Qt::AlignHCenter);
-  QTextCharFormat bold;
-  bold.setFontWeight(QFont::Bold);
-  for (std::size_t column = 0; column < details::kColumnCaptions.size(); ++column) {
-    QTextCursor cell = table->cellAt(0, static_cast<int>(column)).firstCursorPosition();
-    cell.setBlockFormat(centred);
-    cell.insertText(text(details::kColumnCaptions[column]), bold);
-  }
-  for (std::size_t row = 0; row < view_.rows.size(); ++row) {
-    for (std::size_t column = 0; column < details::kColumnCaptions.size(); ++column) {
-      QTextCursor cell =
-          table->cellAt(static_cast<int>(row) + 1, static_cast<int>(column)).firstCursorPosition();
-      cell.setBlockFormat(right);
-      cell.insertText(text(view_.rows[row].shown[column]));
-    }
-  }
+  table_->appendTo(cursor);
   // After the text: setting it clears the document's resources.
   document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tavimo:chart")),
                        chart_->render(QSize(600, 300), 2.0));

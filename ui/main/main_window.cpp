@@ -1,6 +1,7 @@
 #include "ui/main/main_window.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QInputEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,7 +42,6 @@ const QColor kOlive(128, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kLightYellow(255, 255, 192);
-const QColor kStaleGrey(128, 128, 128);
 
 constexpr Twips kClientArea{3960, 3615, 7920, 4575};
 constexpr Twips kTabControl{0, 0, 7920, 4590};
@@ -220,13 +220,17 @@ void MainWindow::build() {
   menuColours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
   menuColours.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
   menuBar()->setPalette(menuColours);
-  QAction* info = menuBar()->addAction(QString::fromUtf8("バージョン情報"));
+  // Each item has an access key, written after the designed text as Japanese menus write it.
+  QAction* info = menuBar()->addAction(QString::fromUtf8("バージョン情報(&A)"));
   info->setObjectName(QStringLiteral("Info"));
   connect(info, &QAction::triggered, this, &MainWindow::openAbout);
-  detailsAction_ = menuBar()->addAction(QString::fromUtf8("明細"));
+  detailsAction_ = menuBar()->addAction(QString::fromUtf8("明細(&D)"));
   detailsAction_->setObjectName(QStringLiteral("Details"));
   detailsAction_->setEnabled(false);
   connect(detailsAction_, &QAction::triggered, this, &MainWindow::openDetails);
+  QAction* planner = menuBar()->addAction(text(planner::kMenuItem) + QStringLiteral("(&P)"));
+  planner->setObjectName(QStringLiteral("Planner"));
+  connect(planner, &QAction::triggered, this, &MainWindow::openPlanner);
   balloon_ = new RefusalBalloon(this);
   // F10 puts the keyboard on the menu bar as Alt does; Enter or Space there opens the item's
   // window, as a click does.
@@ -562,27 +566,48 @@ void MainWindow::followCurrentResult() {
   if (details_) details_->showResult(current, inputsOf(pages_[index]));
 }
 
+void MainWindow::openBeside(QWidget* window, const std::function<QSize(QSize)>& sizeWithin) {
+  // Beside the calculator where there is room, never past the screen's edges. The window's frame
+  // is not known before it is shown; the calculator's own frame stands in for it. At a
+  // fractional scale the frame's size in the window's units is rounded down; a pixel more each
+  // way keeps the whole frame on the screen.
+  const QSize frame = frameGeometry().size() - geometry().size() + QSize(2, 2);
+  const QScreen* screen = this->screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1024, 768));
+  window->resize(sizeWithin(available.size() - frame));
+  window->move(besideWindow(frameGeometry(), window->size() + frame, available, 8));
+}
+
 void MainWindow::openDetails() {
   if (!details_) {
     details_ = new DetailsWindow(services_.details, this);
     details_->setAttribute(Qt::WA_DeleteOnClose);
     // Sized for the result it opens with.
     followCurrentResult();
-    // Beside the calculator where there is room, never past the screen's edges. Its frame is
-    // not known before it is shown; the calculator's own frame stands in for it.
-    // At a fractional scale the frame's size in the window's units is rounded down; a pixel
-    // more each way keeps the whole frame on the screen.
-    const QSize frame = frameGeometry().size() - geometry().size() + QSize(2, 2);
-    const QScreen* screen = this->screen();
-    const QRect available =
-        screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1024, 768));
-    details_->resize(details_->sizeWithin(available.size() - frame));
-    details_->move(besideWindow(frameGeometry(), details_->size() + frame, available, 8));
+    openBeside(details_, [this](QSize available) { return details_->sizeWithin(available); });
   }
   followCurrentResult();
   details_->show();
   details_->raise();
   details_->activateWindow();
+}
+
+void MainWindow::openPlanner() {
+  if (!planner_) {
+    // Prefilled from the plan of the result the current tab shows, if it shows one.
+    const auto index = static_cast<std::size_t>(std::max(0, tabControl_->currentIndex()));
+    std::optional<std::pair<PlanKind, PlanInputs>> current;
+    if (shown_[index]) current.emplace(shown_[index]->kind, shown_[index]->inputs);
+    const QDate today = QDate::currentDate();
+    planner_ = new PlannerWindow(
+        services_.details,
+        planner::prefilledInputs(current, CalendarMonth(today.year(), today.month())), this);
+    planner_->setAttribute(Qt::WA_DeleteOnClose);
+    openBeside(planner_, [this](QSize available) { return planner_->sizeWithin(available); });
+  }
+  planner_->show();
+  planner_->raise();
+  planner_->activateWindow();
 }
 
 void MainWindow::openAbout() {

@@ -24,12 +24,9 @@ struct ShownResult {
   calculator::ExecuteOutcome outcome;  // accepted
 };
 
-// One month of the schedule as the table shows it and as it is copied.
-struct ScheduleRow {
-  std::array<std::string, 4> shown;  // with group commas, in kColumnCaptions' order
-  std::array<std::string, 4> plain;  // as a spreadsheet reads them
-  std::array<std::int64_t, 4> sortKey;
-};
+// One month of the schedule as the table shows it and as it is copied: cells in
+// kColumnCaptions' order.
+using ScheduleRow = TableRow;
 
 struct DetailsView {
   std::string heading;

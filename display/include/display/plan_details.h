@@ -9,6 +9,7 @@
 
 #include "arithmetic/breakdown.h"
 #include "arithmetic/plan.h"
+#include "display/table_text.h"
 
 // What the details window shows of a result, without its toolkit: the figures with their
 // captions, and the month-by-month schedule as cells, tab-separated lines and CSV.
@@ -50,9 +51,8 @@ std::string plainCell(const AccrualRow& row, Column column);
 // Orders a column by its exact value.
 std::int64_t sortKey(const AccrualRow& row, Column column);
 
-// Lines of cells joined by tabs, each line ended by a newline: what a spreadsheet takes from
-// the clipboard.
-std::string tabSeparated(const std::vector<std::vector<std::string>>& lines);
+using tavimo::kUtf8ByteOrderMark;
+using tavimo::tabSeparated;
 
 // Copied cells: `cells[row][column]` holds the plain text of each selected cell (rows in the
 // table's order, columns as kColumnCaptions numbers them). A header line of the captions of the
@@ -61,9 +61,6 @@ std::string tabSeparated(const std::vector<std::vector<std::string>>& lines);
 // captions. Empty when nothing is selected.
 std::string copiedCells(const std::vector<std::vector<std::pair<std::size_t, std::string>>>& cells);
 
-// The UTF-8 byte-order mark: without it a spreadsheet on a Japanese system reads a CSV file in
-// the system's legacy encoding.
-inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The whole schedule as CSV in UTF-8 with a byte-order mark: a header line, then a line a month
 // with the exact figures, CRLF line ends (RFC 4180).
 std::string csvOf(const std::vector<AccrualRow>& schedule);

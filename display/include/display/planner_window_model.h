@@ -13,6 +13,7 @@
 #include "display/digit_pattern.h"
 #include "display/numeric_field.h"
 #include "display/plan_details.h"
+#include "display/table_text.h"
 
 // The savings planner without its toolkit: its fields and choices, and everything it shows for
 // the texts its fields hold, recomputed on every change. The Qt window builds its widgets from
@@ -86,7 +87,7 @@ inline constexpr std::array<FieldDefinition, kFieldCount> kFields = {{
     {FieldRole::Rate,
      InputRow::Rate,
      "plannerRate",
-     {"", true, 6},
+     {"", true, 6, true},
      "年利率 ％",
      "％",
      "最高50％まで入力できます。"},
@@ -161,12 +162,9 @@ enum class Column { Month, Monthly, Bonus, PaidIn, Interest, Total };
 inline constexpr std::array<std::string_view, 6> kColumnCaptions = {
     "年月", "毎月分", "ボーナス分", "払込累計", "利息累計", "合計"};
 
-struct ScheduleRow {
-  bool bonusPaid = false;
-  std::array<std::string, 6> shown;  // with group commas; the bonus column empty without one
-  std::array<std::string, 6> plain;  // as a spreadsheet reads them
-  std::array<std::int64_t, 6> sortKey;
-};
+// Cells in kColumnCaptions' order; the rows of bonus months are highlighted and show the bonus,
+// the others an empty bonus cell.
+using ScheduleRow = TableRow;
 
 struct PlannerView {
   std::vector<Figure> figures;
@@ -198,7 +196,13 @@ const Figure* figureCaptioned(const PlannerView& view, std::string_view caption)
 // '2027年4月'.
 std::string calendarText(CalendarMonth month);
 
-// The schedule as CSV (a header line, a line a month, CRLF ends) and as tab-separated lines.
+// How many decimals each column shows, in every row: the interest keeps four decimals below 36
+// months and whole yen from 36, so the interest and the total show four throughout.
+inline constexpr std::array<int, 6> kColumnDecimals = {0, 0, 0, 0, 4, 4};
+using details::kDecimalsNote;
+
+// The schedule as CSV (the details window's: UTF-8 with a byte-order mark, a header line, a line
+// a month, CRLF ends).
 std::string csvOf(const std::vector<ScheduleRow>& rows);
 
 }  // namespace tavimo::planner

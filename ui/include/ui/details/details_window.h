@@ -13,15 +13,13 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QSortFilterProxyModel;
 class QTabWidget;
-class QTableView;
 class QTextDocument;
 
 namespace tavimo {
 
 class AccrualChart;
-class ScheduleModel;
+class ScheduleTable;
 
 // The details of the result a tab of the main window shows: what the figure is made of
 // (principal, interest, tax and the money in hand), month by month as a chart and a table, with
@@ -52,20 +50,16 @@ class DetailsWindow : public QWidget {
   QSize sizeWithin(const QSize& available) const;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Tab and Shift+Tab walk the window's controls in one ring, in the order they are shown.
   bool focusNextPrevChild(bool next) override;
 
  private:
-  // The schedule as shown, for copying: the selected cells in the table's order.
-  QString selectedCells() const;
   // Writes the whole schedule as CSV to `path`, whole or not at all; false with `error` set
   // when it could not be written.
   bool saveSchedule(const QString& path, QString* error) const;
   // The printable document: the figures, the chart and the schedule.
   void fillDocument(QTextDocument& document) const;
   void refresh();
-  void copySelection();
   void saveAs();
   void print();
 
@@ -83,9 +77,7 @@ class DetailsWindow : public QWidget {
   QGridLayout* figureGrid_;
   std::vector<QLabel*> figureLabels_;
   AccrualChart* chart_;
-  ScheduleModel* model_;
-  QSortFilterProxyModel* sorted_;
-  QTableView* table_;
+  ScheduleTable* table_;
   QPushButton* copy_;
   QPushButton* save_;
   QPushButton* print_;

@@ -3,12 +3,14 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "arithmetic/plan.h"
 #include "display/details_window_model.h"
 #include "platform/url_opener.h"
 #include "ui/details/details_window.h"
+#include "ui/planner/planner_window.h"
 
 class QLabel;
 class QPushButton;
@@ -29,7 +31,8 @@ struct MainWindowServices {
 };
 
 // The calculator window: two tabs, one per calculation, each with four entry fields, a result
-// label and Execute, Clear and Quit buttons; a menu bar with the about window's item. Built from
+// label and Execute, Clear and Quit buttons; a menu bar with the about window's, the details
+// window's and the planner's items. Built from
 // the toolkit-free model (display/calculator_window_model.h) and a layout table; this class only
 // builds and wires the widgets.
 class MainWindow : public QMainWindow {
@@ -42,6 +45,8 @@ class MainWindow : public QMainWindow {
   TabControl* tabControl() const { return tabControl_; }
   // The details window, once it has been opened.
   DetailsWindow* detailsWindow() const { return details_; }
+  // The planner, once it has been opened.
+  PlannerWindow* plannerWindow() const { return planner_; }
   RefusalBalloon* refusalBalloon() const { return balloon_; }
 
  protected:
@@ -76,6 +81,10 @@ class MainWindow : public QMainWindow {
   void markStaleness(const TabWidgets& tab);
   void openAbout();
   void openDetails();
+  void openPlanner();
+  // Sizes `window` by `sizeWithin` (given the screen's free area less a frame) and moves it
+  // beside the calculator.
+  void openBeside(QWidget* window, const std::function<QSize(QSize)>& sizeWithin);
   // F10: the keyboard on the menu bar's first item; Escape or an opened item hands it back.
   void enterMenuBar();
   void leaveMenuBar();
@@ -93,6 +102,7 @@ class MainWindow : public QMainWindow {
   bool filtering_ = false;
   QPointer<DetailsWindow> details_;
   QAction* detailsAction_ = nullptr;
+  QPointer<PlannerWindow> planner_;
   RefusalBalloon* balloon_ = nullptr;
   QPointer<QWidget> menuFocusReturn_;
   // The result each tab shows, with the inputs it was reckoned from.

@@ -9,6 +9,9 @@ namespace tavimo {
 inline const QColor kInstallmentColour(255, 128, 128);
 inline const QColor kMaturityColour(128, 128, 255);
 
+// A figure that belongs to other inputs than those shown beside it.
+inline const QColor kStaleGrey(128, 128, 128);
+
 // Point sizes of the designed face: captions and buttons, fields and results.
 inline constexpr double kCaptionPoints = 12.0;
 inline constexpr double kFieldPoints = 14.25;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "display/planner_window_model.h"
+#include "ui/details/details_window.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+class QTextDocument;
+
+namespace tavimo {
+
+class AccrualChart;
+class NumericLineEdit;
+class ScheduleTable;
+
+// The savings planner: a plan with bonus months, a start month and a period, its figures, chart
+// and month-by-month table, recomputed as the user types; or the monthly amount or the period
+// that reaches a target. One per main window; not modal. Built from the toolkit-free model
+// (display/planner_window_model.h); this class only builds and wires the widgets.
+class PlannerWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The table is copied, saved and printed as the details window's is, through the same
+  // services.
+  PlannerWindow(DetailsWindow::Services services, const planner::PlannerInputs& initial,
+                QWidget* mainWindow);
+  ~PlannerWindow() override;
+
+  // What the window shows now.
+  const planner::PlannerView& view() const { return view_; }
+  // The inputs as the window holds them.
+  planner::PlannerInputs inputs() const;
+
+  // The size the window opens at: what its contents ask for, no larger than `available`.
+  QSize sizeWithin(const QSize& available) const;
+
+ private:
+  void build(const planner::PlannerInputs& initial);
+  QWidget* buildInputs(const planner::PlannerInputs& initial);
+  QWidget* buildFigures();
+  QWidget* buildViews();
+  void refresh();
+  void showFigures();
+  void chooseJuneAndDecember();
+  bool saveSchedule(const QString& path, QString* error) const;
+  void fillDocument(QTextDocument& document) const;
+  void saveAs();
+  void print();
+
+  DetailsWindow::Services services_;
+  planner::PlannerView view_;
+  // A refused paste's reason, shown at its row until the next change.
+  std::array<QString, planner::kInputRowCount> pasteReasons_{};
+
+  std::array<NumericLineEdit*, planner::kFieldCount> fields_{};
+  std::array<QLabel*, planner::kInputRowCount> reasons_{};
+  std::array<QCheckBox*, 12> bonusMonths_{};
+  QPushButton* juneAndDecember_ = nullptr;
+  QButtonGroup* goals_ = nullptr;
+  std::array<QRadioButton*, 3> goalButtons_{};
+  QButtonGroup* bases_ = nullptr;
+  std::array<QRadioButton*, 2> basisButtons_{};
+  QLabel* staleNote_ = nullptr;
+  QLabel* notice_ = nullptr;
+  QGridLayout* figureGrid_ = nullptr;
+  std::vector<std::pair<QLabel*, QLabel*>> figureLabels_;
+  QScrollArea* scroll_ = nullptr;
+  QTabWidget* views_ = nullptr;
+  AccrualChart* chart_ = nullptr;
+  ScheduleTable* table_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* close_ = nullptr;
+};
+
+}  // namespace tavimo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QTableView>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/table_text.h"
+
+class QSortFilterProxyModel;
+class QTextCursor;
+
+namespace tavimo {
+
+class TableRowsModel;
+
+// A month-by-month table: rows selected whole, sorted by the exact values, Tab leaving it for
+// the next control, and the copy key copying the selected rows as a spreadsheet takes them,
+// with a header line.
+class ScheduleTable : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit ScheduleTable(QWidget* parent = nullptr);
+  ~ScheduleTable() override;
+
+  void setTable(std::span<const std::string_view> captions, std::vector<TableRow> rows);
+
+  // The selected cells in the table's order, as copied.
+  QString selectedCells() const;
+  void copySelection() const;
+
+  // Appends the whole table to a printed document as a text table whose header row repeats at
+  // the top of every page and whose rows never part across a page break.
+  void appendTo(QTextCursor& cursor) const;
+
+ signals:
+  void selectionPresenceChanged(bool hasSelection);
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TableRowsModel* model_;
+  QSortFilterProxyModel* sorted_;
+};
+
+// Writes `bytes` to `path` whole or not at all; false with `error` set, in Japanese with the
+// system's own text as detail, when it could not be written.
+bool saveTextFile(const QString& path, std::string_view bytes, QString* error);
+
+}  // namespace tavimo

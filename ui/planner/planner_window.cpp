@@ -1,0 +1,441 @@
+#include "ui/planner/planner_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "ui/widgets/accrual_chart.h"
+#include "ui/widgets/alert_label.h"
+#include "ui/widgets/look.h"
+#include "ui/widgets/numeric_line_edit.h"
+#include "ui/widgets/schedule_table.h"
+#include "ui/widgets/text.h"
+
+namespace tavimo {
+namespace {
+
+using planner::FieldRole;
+using planner::InputRow;
+
+constexpr std::size_t index(FieldRole role) { return static_cast<std::size_t>(role); }
+constexpr std::size_t index(InputRow row) { return static_cast<std::size_t>(row); }
+
+// A refused input's reason reads as a warning, in a red dark enough to read on the window.
+const QColor kReasonRed(170, 0, 0);
+
+QLabel* unitLabel(std::string_view unit, QWidget* parent) { return new QLabel(text(unit), parent); }
+
+}  // namespace
+
+PlannerWindow::PlannerWindow(DetailsWindow::Services services,
+                             const planner::PlannerInputs& initial, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), services_(std::move(services)) {
+  setObjectName(QStringLiteral("Planner"));
+  setWindowTitle(text(planner::kWindowTitle));
+  build(initial);
+  refresh();
+}
+
+PlannerWindow::~PlannerWindow() = default;
+
+void PlannerWindow::build(const planner::PlannerInputs& initial) {
+  auto* contents = new QWidget;
+  auto* upper = new QVBoxLayout(contents);
+  upper->setContentsMargins(0, 0, 0, 0);
+  upper->addWidget(buildInputs(initial));
+  upper->addWidget(buildFigures());
+  upper->addWidget(buildViews(), 1);
+
+  // Everything but the buttons scrolls when the screen is too small for it, so the buttons stay
+  // in reach on any screen; a field the focus moves to is scrolled into view.
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("contents"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(contents);
+  scroll_->viewport()->setBackgroundRole(QPalette::Window);
+  scroll_->viewport()->setAutoFillBackground(false);
+
+  copy_ = new QPushButton(QStringLiteral("コピー(&C)"), this);
+  copy_->setObjectName(QStringLiteral("copy"));
+  copy_->setToolTip(QStringLiteral("選んだ行を、表計算に貼り付けられる形でコピーします。"));
+  copy_->setEnabled(false);
+  save_ = new QPushButton(QStringLiteral("CSVで保存(&S)…"), this);
+  save_->setObjectName(QStringLiteral("save"));
+  print_ = new QPushButton(QStringLiteral("印刷(&P)…"), this);
+  print_->setObjectName(QStringLiteral("print"));
+  close_ = new QPushButton(QStringLiteral("閉じる(&X)"), this);
+  close_->setObjectName(QStringLiteral("close"));
+  connect(copy_, &QPushButton::clicked, table_, &ScheduleTable::copySelection);
+  connect(table_, &ScheduleTable::selectionPresenceChanged, copy_, &QWidget::setEnabled);
+  connect(save_, &QPushButton::clicked, this, &PlannerWindow::saveAs);
+  connect(print_, &QPushButton::clicked, this, &PlannerWindow::print);
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(copy_);
+  buttons->addWidget(save_);
+  buttons->addWidget(print_);
+  buttons->addStretch();
+  buttons->addWidget(close_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(scroll_, 1);
+  layout->addLayout(buttons);
+
+  // Tab walks the controls in the order they are shown, from the first field to 閉じる and round.
+  QWidget* previous = nullptr;
+  const auto chain = [&previous](QWidget* next) {
+    if (previous) setTabOrder(previous, next);
+    previous = next;
+  };
+  for (FieldRole role : {FieldRole::Monthly, FieldRole::Bonus}) chain(fields_[index(role)]);
+  for (QCheckBox* month : bonusMonths_) chain(month);
+  chain(juneAndDecember_);
+  for (FieldRole role : {FieldRole::StartYear, FieldRole::StartMonth, FieldRole::Years,
+                         FieldRole::Months, FieldRole::Rate}) {
+    chain(fields_[index(role)]);
+  }
+  for (QRadioButton* goal : goalButtons_) chain(goal);
+  for (QRadioButton* basis : basisButtons_) chain(basis);
+  chain(fields_[index(FieldRole::Target)]);
+  chain(views_->tabBar());
+  chain(table_);
+  for (QWidget* button : {copy_, save_, print_, close_}) chain(button);
+}
+
+QWidget* PlannerWindow::buildInputs(const planner::PlannerInputs& initial) {
+  auto* box = new QGroupBox(QStringLiteral("入力"));
+  auto* grid = new QGridLayout(box);
+  grid->setColumnStretch(2, 1);
+
+  const int digitWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (const planner::FieldDefinition& definition : planner::kFields) {
+    auto* edit = new NumericLineEdit(definition.behaviour, box);
+    edit->setObjectName(text(definition.objectName));
+    edit->setAccessibleName(text(definition.accessibleName));
+    edit->setToolTip(text(definition.toolTip));
+    edit->setAccessibleDescription(text(definition.toolTip));
+    edit->setAlignment(Qt::AlignRight);
+    const int characters = static_cast<int>(definition.behaviour.maxLength) + 3;
+    edit->setFixedWidth(digitWidth * characters + 2 * digitWidth);
+    edit->setText(text(initial.text(definition.role)));
+    const auto row = definition.row;
+    connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
+    // A refused paste changes nothing, so nothing is computed; its reason shows at the row until
+    // the next change.
+    connect(edit, &NumericLineEdit::refused, this, [this, row](const QString& reason) {
+      pasteReasons_[index(row)] = reason;
+      reasons_[index(row)]->setText(QString());
+      static_cast<AlertLabel*>(reasons_[index(row)])->say(reason);
+    });
+    fields_[index(definition.role)] = edit;
+  }
+
+  const auto fieldsOf = [&](std::initializer_list<FieldRole> roles) {
+    auto* line = new QHBoxLayout;
+    for (FieldRole role : roles) {
+      line->addWidget(fields_[index(role)]);
+      line->addWidget(unitLabel(planner::field(role).unit, box));
+    }
+    line->addStretch();
+    return line;
+  };
+  int gridRow = 0;
+  const auto addRow = [&](InputRow row, QLayout* line) {
+    auto* caption = new QLabel(text(planner::rowCaption(row)), box);
+    auto* reason = new AlertLabel(box);
+    reason->setObjectName(QStringLiteral("reason%1").arg(index(row)));
+    QPalette colours = reason->palette();
+    colours.setColor(QPalette::WindowText, kReasonRed);
+    reason->setPalette(colours);
+    reason->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 18);
+    reasons_[index(row)] = reason;
+    grid->addWidget(caption, gridRow, 0);
+    grid->addLayout(line, gridRow, 1);
+    grid->addWidget(reason, gridRow, 2);
+    ++gridRow;
+  };
+
+  addRow(InputRow::Monthly, fieldsOf({FieldRole::Monthly}));
+  addRow(InputRow::Bonus, fieldsOf({FieldRole::Bonus}));
+
+  // The twelve months in two rows of six, and the common choice beside them.
+  auto* months = new QGridLayout;
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    auto* box12 = new QCheckBox(text(planner::bonusMonthCaption(month)), box);
+    box12->setObjectName(QStringLiteral("bonusMonth%1").arg(month));
+    box12->setAccessibleName(text(planner::kBonusMonthsCaption) + QStringLiteral(" ") +
+                             box12->text());
+    box12->setChecked(initial.bonusMonths.contains(month));
+    connect(box12, &QCheckBox::toggled, this, [this] { refresh(); });
+    months->addWidget(box12, (month - 1) / 6, (month - 1) % 6);
+    bonusMonths_[static_cast<std::size_t>(month - 1)] = box12;
+  }
+  juneAndDecember_ = new QPushButton(text(planner::kJuneAndDecemberChoice), box);
+  juneAndDecember_->setObjectName(QStringLiteral("juneAndDecember"));
+  juneAndDecember_->setAccessibleName(text(planner::kBonusMonthsCaption) + QStringLiteral(" ") +
+                                      juneAndDecember_->text());
+  juneAndDecember_->setToolTip(QStringLiteral("ボーナス月を6月と12月にします。"));
+  connect(juneAndDecember_, &QPushButton::clicked, this, &PlannerWindow::chooseJuneAndDecember);
+  months->addWidget(juneAndDecember_, 0, 6, 2, 1);
+  grid->addWidget(new QLabel(text(planner::kBonusMonthsCaption), box), gridRow, 0);
+  grid->addLayout(months, gridRow, 1, 1, 2, Qt::AlignLeft);
+  ++gridRow;
+
+  addRow(InputRow::Start, fieldsOf({FieldRole::StartYear, FieldRole::StartMonth}));
+  addRow(InputRow::Period, fieldsOf({FieldRole::Years, FieldRole::Months}));
+  addRow(InputRow::Rate, fieldsOf({FieldRole::Rate}));
+
+  // What to find, and what a target is measured against.
+  auto* goalLine = new QVBoxLayout;
+  goals_ = new QButtonGroup(this);
+  for (std::size_t i = 0; i < planner::kGoals.size(); ++i) {
+    const planner::GoalDefinition& goal = planner::kGoals[i];
+    auto* button = new QRadioButton(text(goal.caption), box);
+    button->setObjectName(text(goal.objectName));
+    button->setChecked(goal.goal == initial.goal);
+    goals_->addButton(button, static_cast<int>(i));
+    goalLine->addWidget(button);
+    goalButtons_[i] = button;
+  }
+  auto* basisLine = new QHBoxLayout;
+  bases_ = new QButtonGroup(this);
+  const std::array<std::pair<std::string_view, Basis>, 2> bases = {
+      {{planner::kGrossBasisChoice, Basis::Gross},
+       {planner::kAfterTaxBasisChoice, Basis::AfterTax}}};
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    auto* button = new QRadioButton(text(bases[i].first), box);
+    button->setObjectName(i == 0 ? QStringLiteral("basisGross") : QStringLiteral("basisAfterTax"));
+    button->setChecked(bases[i].second == initial.basis);
+    bases_->addButton(button, static_cast<int>(i));
+    basisLine->addWidget(button);
+    basisButtons_[i] = button;
+  }
+  basisLine->addStretch();
+  goalLine->addLayout(basisLine);
+  grid->addWidget(new QLabel(QStringLiteral("求めるもの"), box), gridRow, 0, Qt::AlignTop);
+  grid->addLayout(goalLine, gridRow, 1, 1, 2);
+  ++gridRow;
+  connect(goals_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) refresh();
+  });
+  connect(bases_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) refresh();
+  });
+
+  addRow(InputRow::Target, fieldsOf({FieldRole::Target}));
+  return box;
+}
+
+QWidget* PlannerWindow::buildFigures() {
+  auto* box = new QGroupBox(QStringLiteral("結果"));
+  auto* layout = new QVBoxLayout(box);
+  staleNote_ = new QLabel(text(planner::kStaleNotice), box);
+  staleNote_->setObjectName(QStringLiteral("staleNote"));
+  staleNote_->setWordWrap(true);
+  staleNote_->hide();
+  notice_ = new QLabel(box);
+  notice_->setObjectName(QStringLiteral("notice"));
+  notice_->setWordWrap(true);
+  notice_->setTextFormat(Qt::PlainText);
+  notice_->hide();
+  figureGrid_ = new QGridLayout;
+  figureGrid_->setColumnStretch(2, 1);
+  layout->addWidget(staleNote_);
+  layout->addWidget(notice_);
+  layout->addLayout(figureGrid_);
+  return box;
+}
+
+QWidget* PlannerWindow::buildViews() {
+  chart_ = new AccrualChart;
+  chart_->setObjectName(QStringLiteral("chart"));
+  chart_->setAccessibleName(QStringLiteral("払込累計と利息累計のグラフ"));
+
+  table_ = new ScheduleTable;
+  table_->setObjectName(QStringLiteral("schedule"));
+  table_->setAccessibleName(QStringLiteral("月別の明細"));
+
+  auto* schedule = new QWidget;
+  auto* scheduleLayout = new QVBoxLayout(schedule);
+  scheduleLayout->setContentsMargins(0, 0, 0, 0);
+  scheduleLayout->addWidget(table_, 1);
+  auto* decimalsNote = new QLabel(text(planner::kDecimalsNote), schedule);
+  decimalsNote->setObjectName(QStringLiteral("decimalsNote"));
+  decimalsNote->setWordWrap(true);
+  scheduleLayout->addWidget(decimalsNote);
+
+  views_ = new QTabWidget;
+  views_->addTab(chart_, QStringLiteral("グラフ"));
+  views_->addTab(schedule, QStringLiteral("月別の明細"));
+  return views_;
+}
+
+planner::PlannerInputs PlannerWindow::inputs() const {
+  planner::PlannerInputs inputs;
+  for (const planner::FieldDefinition& definition : planner::kFields) {
+    inputs.text(definition.role) = fields_[index(definition.role)]->text().toStdString();
+  }
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    if (bonusMonths_[static_cast<std::size_t>(month - 1)]->isChecked()) {
+      inputs.bonusMonths = inputs.bonusMonths.with(month);
+    }
+  }
+  inputs.goal = planner::kGoals[static_cast<std::size_t>(std::max(0, goals_->checkedId()))].goal;
+  inputs.basis = bases_->checkedId() == 1 ? Basis::AfterTax : Basis::Gross;
+  return inputs;
+}
+
+void PlannerWindow::chooseJuneAndDecember() {
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    QCheckBox* box = bonusMonths_[static_cast<std::size_t>(month - 1)];
+    const QSignalBlocker quiet(box);
+    box->setChecked(kJuneAndDecember.contains(month));
+  }
+  refresh();
+}
+
+void PlannerWindow::refresh() {
+  pasteReasons_ = {};
+  const planner::PlannerInputs current = inputs();
+  view_ = planner::plannerViewOf(current, view_);
+
+  for (const planner::FieldDefinition& definition : planner::kFields) {
+    fields_[index(definition.role)]->setEnabled(planner::fieldUsed(definition.role, current.goal));
+  }
+  for (QRadioButton* basis : basisButtons_)
+    basis->setEnabled(current.goal != planner::Goal::Maturity);
+  for (std::size_t row = 0; row < planner::kInputRowCount; ++row) {
+    static_cast<AlertLabel*>(reasons_[row])->say(text(view_.reasons[row]));
+  }
+  showFigures();
+}
+
+void PlannerWindow::showFigures() {
+  staleNote_->setVisible(view_.stale);
+  notice_->setText(text(view_.notice));
+  notice_->setVisible(!view_.notice.empty());
+
+  // The labels are kept from one change to the next; only their texts change.
+  QPalette figureColours = palette();
+  if (view_.stale) figureColours.setColor(QPalette::WindowText, kStaleGrey);
+  while (figureLabels_.size() < view_.figures.size()) {
+    const auto row = static_cast<int>(figureLabels_.size());
+    auto* caption = new QLabel;
+    auto* value = new QLabel;
+    value->setObjectName(QStringLiteral("figure%1").arg(row));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    caption->setBuddy(value);
+    figureGrid_->addWidget(caption, row, 0);
+    figureGrid_->addWidget(value, row, 1);
+    figureLabels_.emplace_back(caption, value);
+  }
+  for (std::size_t i = 0; i < figureLabels_.size(); ++i) {
+    auto [caption, value] = figureLabels_[i];
+    const bool used = i < view_.figures.size();
+    caption->setVisible(used);
+    value->setVisible(used);
+    if (!used) continue;
+    caption->setText(text(view_.figures[i].caption));
+    value->setText(text(view_.figures[i].value));
+    caption->setPalette(figureColours);
+    value->setPalette(figureColours);
+    // A screen reader reads the figure with its caption, and hears when it is out of date.
+    value->setAccessibleDescription(view_.stale ? caption->text() + QStringLiteral(" ") +
+                                                      text(planner::kStaleNotice)
+                                                : caption->text());
+  }
+
+  std::vector<AccrualChart::Month> months;
+  months.reserve(view_.schedule.size());
+  for (const SavingsScheduleRow& row : view_.schedule) {
+    months.push_back({row.paidIn, row.interest});
+  }
+  chart_->setMonths(std::move(months));
+  table_->setTable(planner::kColumnCaptions, view_.rows);
+  save_->setEnabled(view_.hasResult);
+  print_->setEnabled(view_.hasResult);
+}
+
+QSize PlannerWindow::sizeWithin(const QSize& available) const {
+  const QWidget* contents = scroll_->widget();
+  const QSize wanted = sizeHint() - scroll_->sizeHint() + contents->sizeHint();
+  return wanted.expandedTo(minimumSizeHint()).boundedTo(available);
+}
+
+bool PlannerWindow::saveSchedule(const QString& path, QString* error) const {
+  return saveTextFile(path, planner::csvOf(view_.rows), error);
+}
+
+void PlannerWindow::saveAs() {
+  if (!view_.hasResult) return;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                .filePath(text(planner::kWindowTitle) + QStringLiteral(".csv"));
+  const QString path = services_.chooseSaveFile(this, suggested);
+  if (path.isEmpty()) return;
+  QString error;
+  if (!saveSchedule(path, &error)) services_.reportError(this, error);
+}
+
+void PlannerWindow::fillDocument(QTextDocument& document) const {
+  const QString title = text(planner::kWindowTitle);
+  document.setMetaInformation(QTextDocument::DocumentTitle, title);
+  QString html = QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped());
+  if (view_.stale)
+    html += QStringLiteral("<p>%1</p>").arg(text(planner::kStaleNotice).toHtmlEscaped());
+  if (!view_.notice.empty()) {
+    html += QStringLiteral("<p>%1</p>").arg(text(view_.notice).toHtmlEscaped());
+  }
+  html += QStringLiteral("<table cellpadding='2'>");
+  for (const planner::Figure& figure : view_.figures) {
+    html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>")
+                .arg(text(figure.caption).toHtmlEscaped(), text(figure.value).toHtmlEscaped());
+  }
+  html += QStringLiteral("</table><p><img src='tavimo:chart' width='600' height='300'></p>");
+  html += QStringLiteral("<p>%1</p>").arg(text(planner::kDecimalsNote).toHtmlEscaped());
+  document.setHtml(html);
+  QTextCursor cursor(&document);
+  cursor.movePosition(QTextCursor::End);
+  table_->appendTo(cursor);
+  // After the text: setting it clears the document's resources.
+  document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tavimo:chart")),
+                       chart_->render(QSize(600, 300), 2.0));
+}
+
+void PlannerWindow::print() {
+  if (!view_.hasResult) return;
+  QTextDocument document;
+  fillDocument(document);
+  switch (services_.print(document, this)) {
+    case PrintOutcome::Printed:
+    case PrintOutcome::Cancelled:
+      break;
+    case PrintOutcome::Failed:
+      services_.reportError(this, QStringLiteral("印刷できませんでした。"));
+      break;
+    case PrintOutcome::Unavailable:
+      services_.reportError(this, QStringLiteral("印刷の機能を読み込めませんでした。"));
+      break;
+  }
+}
+
+}  // namespace tavimo

@@ -1,0 +1,212 @@
+#include "ui/widgets/schedule_table.h"
+
+#include <QAbstractTableModel>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QTextCursor>
+#include <QTextTable>
+#include <cerrno>
+#include <map>
+
+#include "display/save_failure.h"
+#include "ui/widgets/text.h"
+
+namespace tavimo {
+namespace {
+
+constexpr int kSortRole = Qt::UserRole;
+
+}  // namespace
+
+// The rows as a Qt model: the shown cells, sorted by their exact values; highlighted rows drawn
+// in bold.
+class TableRowsModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setTable(std::span<const std::string_view> captions, std::vector<TableRow> rows) {
+    beginResetModel();
+    captions_.assign(captions.begin(), captions.end());
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+  const std::vector<std::string>& captions() const { return captions_; }
+  const std::vector<TableRow>& rows() const { return rows_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(captions_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const TableRow& row = rows_.at(static_cast<std::size_t>(index.row()));
+    const auto column = static_cast<std::size_t>(index.column());
+    switch (role) {
+      case Qt::DisplayRole:
+        return column < row.shown.size() ? text(row.shown[column]) : QString();
+      case kSortRole:
+        return QVariant::fromValue<qint64>(column < row.sortKey.size() ? row.sortKey[column] : 0);
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+      case Qt::FontRole:
+        if (row.highlighted) {
+          QFont bold;
+          bold.setBold(true);
+          return bold;
+        }
+        return {};
+      default:
+        return {};
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+      return text(captions_.at(static_cast<std::size_t>(section)));
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+ private:
+  std::vector<std::string> captions_;
+  std::vector<TableRow> rows_;
+};
+
+ScheduleTable::ScheduleTable(QWidget* parent)
+    : QTableView(parent),
+      model_(new TableRowsModel(this)),
+      sorted_(new QSortFilterProxyModel(this)) {
+  sorted_->setSourceModel(model_);
+  sorted_->setSortRole(kSortRole);
+  setModel(sorted_);
+  setSortingEnabled(true);
+  sortByColumn(0, Qt::AscendingOrder);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // A month is a row: the keys select whole rows, and Tab leaves the table for the next control.
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setTabKeyNavigation(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { emit selectionPresenceChanged(selectionModel()->hasSelection()); });
+}
+
+ScheduleTable::~ScheduleTable() = default;
+
+void ScheduleTable::setTable(std::span<const std::string_view> captions,
+                             std::vector<TableRow> rows) {
+  const bool hadSelection = selectionModel()->hasSelection();
+  model_->setTable(captions, std::move(rows));
+  // A reset drops the selection without saying so.
+  if (hadSelection) emit selectionPresenceChanged(false);
+}
+
+QString ScheduleTable::selectedCells() const {
+  // Rows in the order the table shows them, cells left to right.
+  std::map<int, std::map<std::size_t, std::string>> selected;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    const QModelIndex source = sorted_->mapToSource(index);
+    const auto column = static_cast<std::size_t>(source.column());
+    const TableRow& row = model_->rows().at(static_cast<std::size_t>(source.row()));
+    selected[index.row()][column] = column < row.plain.size() ? row.plain[column] : std::string();
+  }
+  std::vector<std::vector<std::pair<std::size_t, std::string>>> cells;
+  for (auto& [row, columns] : selected) cells.emplace_back(columns.begin(), columns.end());
+  std::vector<std::string_view> captions(model_->captions().begin(), model_->captions().end());
+  return QString::fromStdString(copiedCells(captions, cells));
+}
+
+void ScheduleTable::copySelection() const {
+  const QString cells = selectedCells();
+  if (!cells.isEmpty()) QGuiApplication::clipboard()->setText(cells);
+}
+
+bool ScheduleTable::event(QEvent* event) {
+  // The view's own copy key would copy one cell as shown; take it before it does.
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    event->accept();
+    return true;
+  }
+  return QTableView::event(event);
+}
+
+void ScheduleTable::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    copySelection();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void ScheduleTable::appendTo(QTextCursor& cursor) const {
+  const std::vector<std::string>& captions = model_->captions();
+  const std::vector<TableRow>& rows = model_->rows();
+  QTextTableFormat format;
+  format.setHeaderRowCount(1);
+  format.setBorder(1);
+  format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  format.setBorderCollapse(true);
+  format.setCellSpacing(0);
+  format.setCellPadding(3);
+  QTextTable* table = cursor.insertTable(static_cast<int>(rows.size()) + 1,
+                                         static_cast<int>(captions.size()), format);
+  QTextBlockFormat right;
+  right.setAlignment(Qt::AlignRight);
+  // A cell's lines never part: a row that does not fit moves whole to the next page.
+  right.setNonBreakableLines(true);
+  QTextBlockFormat centred = right;
+  centred.setAlignment(Qt::AlignHCenter);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  for (std::size_t column = 0; column < captions.size(); ++column) {
+    QTextCursor cell = table->cellAt(0, static_cast<int>(column)).firstCursorPosition();
+    cell.setBlockFormat(centred);
+    cell.insertText(text(captions[column]), bold);
+  }
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t column = 0; column < captions.size() && column < rows[row].shown.size();
+         ++column) {
+      QTextCursor cell =
+          table->cellAt(static_cast<int>(row) + 1, static_cast<int>(column)).firstCursorPosition();
+      cell.setBlockFormat(right);
+      cell.insertText(text(rows[row].shown[column]),
+                      rows[row].highlighted ? bold : QTextCharFormat());
+    }
+  }
+  cursor.movePosition(QTextCursor::End);
+}
+
+bool saveTextFile(const QString& path, std::string_view bytes, QString* error) {
+  // QSaveFile writes beside the target and renames only once everything is written, so a file
+  // that cannot be written leaves nothing half-written behind.
+  QSaveFile file(path);
+  // The cause is the system's error number as the step that failed left it; Qt's own error
+  // codes only say which step it was.
+  errno = 0;
+  bool saved = file.open(QIODevice::WriteOnly);
+  int cause = errno;
+  if (saved) {
+    errno = 0;
+    // Flushed before the commit: Qt 6.4's commit does not notice a write that fails while the
+    // buffer is flushed on closing (a full disk, a file size limit) and keeps the cut-short file.
+    const auto size = static_cast<qint64>(bytes.size());
+    saved = file.write(bytes.data(), size) == size && file.flush() && file.commit();
+    cause = errno;
+  }
+  if (!saved && error) {
+    *error = text(saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), cause,
+                                     file.errorString().toStdString()));
+  }
+  return saved;
+}
+
+}  // namespace tavimo
