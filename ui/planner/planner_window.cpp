@@ -12,10 +12,12 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/widgets/accrual_chart.h"
 #include "ui/widgets/alert_label.h"
@@ -53,10 +55,14 @@ PlannerWindow::~PlannerWindow() = default;
 
 void PlannerWindow::build(const planner::PlannerInputs& initial) {
   auto* contents = new QWidget;
+  contents->setObjectName(QStringLiteral("plannerContents"));
   auto* upper = new QVBoxLayout(contents);
   upper->setContentsMargins(0, 0, 0, 0);
-  upper->addWidget(buildInputs(initial));
-  upper->addWidget(buildFigures());
+  // The inputs with their figures beside them, and the months under both.
+  auto* top = new QHBoxLayout;
+  top->addWidget(buildInputs(initial));
+  top->addWidget(buildFigures(), 1);
+  upper->addLayout(top);
   upper->addWidget(buildViews(), 1);
 
   // Everything but the buttons scrolls when the screen is too small for it, so the buttons stay
@@ -100,24 +106,44 @@ void PlannerWindow::build(const planner::PlannerInputs& initial) {
   layout->addLayout(buttons);
 
   // Tab walks the controls in the order they are shown, from the first field to 閉じる and round.
-  QWidget* previous = nullptr;
-  const auto chain = [&previous](QWidget* next) {
-    if (previous) setTabOrder(previous, next);
-    previous = next;
-  };
-  for (FieldRole role : {FieldRole::Monthly, FieldRole::Bonus}) chain(fields_[index(role)]);
-  for (QCheckBox* month : bonusMonths_) chain(month);
-  chain(juneAndDecember_);
+  for (FieldRole role : {FieldRole::Monthly, FieldRole::Bonus})
+    ring_.push_back(fields_[index(role)]);
+  ring_.insert(ring_.end(), bonusMonths_.begin(), bonusMonths_.end());
+  ring_.push_back(juneAndDecember_);
   for (FieldRole role : {FieldRole::StartYear, FieldRole::StartMonth, FieldRole::Years,
                          FieldRole::Months, FieldRole::Rate}) {
-    chain(fields_[index(role)]);
+    ring_.push_back(fields_[index(role)]);
   }
-  for (QRadioButton* goal : goalButtons_) chain(goal);
-  for (QRadioButton* basis : basisButtons_) chain(basis);
-  chain(fields_[index(FieldRole::Target)]);
-  chain(views_->tabBar());
-  chain(table_);
-  for (QWidget* button : {copy_, save_, print_, close_}) chain(button);
+  ring_.insert(ring_.end(), goalButtons_.begin(), goalButtons_.end());
+  ring_.insert(ring_.end(), basisButtons_.begin(), basisButtons_.end());
+  ring_.push_back(fields_[index(FieldRole::Target)]);
+  ring_.insert(ring_.end(), {views_->tabBar(), table_, copy_, save_, print_, close_});
+  for (std::size_t i = 0; i + 1 < ring_.size(); ++i) setTabOrder(ring_[i], ring_[i + 1]);
+}
+
+bool PlannerWindow::focusNextPrevChild(bool next) {
+  const auto reachable = [](QWidget* widget) {
+    if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) {
+      return false;
+    }
+    // Of a set of choices, Tab stops at the one chosen; the arrow keys move between them.
+    const auto* choice = qobject_cast<QRadioButton*>(widget);
+    return !choice || choice->isChecked();
+  };
+  const auto at = std::find(ring_.begin(), ring_.end(), focusWidget());
+  if (at == ring_.end()) return QWidget::focusNextPrevChild(next);
+  const auto count = static_cast<std::ptrdiff_t>(ring_.size());
+  std::ptrdiff_t position = at - ring_.begin();
+  for (std::ptrdiff_t step = 1; step < count; ++step) {
+    position = (position + (next ? 1 : count - 1)) % count;
+    QWidget* widget = ring_[static_cast<std::size_t>(position)];
+    if (reachable(widget)) {
+      widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      if (scroll_->isAncestorOf(widget)) scroll_->ensureWidgetVisible(widget);
+      return true;
+    }
+  }
+  return true;
 }
 
 QWidget* PlannerWindow::buildInputs(const planner::PlannerInputs& initial) {
@@ -165,7 +191,7 @@ QWidget* PlannerWindow::buildInputs(const planner::PlannerInputs& initial) {
     QPalette colours = reason->palette();
     colours.setColor(QPalette::WindowText, kReasonRed);
     reason->setPalette(colours);
-    reason->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 18);
+    reason->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 14);
     reasons_[index(row)] = reason;
     grid->addWidget(caption, gridRow, 0);
     grid->addLayout(line, gridRow, 1);
@@ -258,9 +284,16 @@ QWidget* PlannerWindow::buildFigures() {
   notice_->hide();
   figureGrid_ = new QGridLayout;
   figureGrid_->setColumnStretch(2, 1);
+  // Room for the widest caption and figure from the start, so the window opens at the size its
+  // figures will need rather than growing a scroll bar when the first ones appear.
+  const QFontMetrics metrics = fontMetrics();
+  figureGrid_->setColumnMinimumWidth(
+      0, metrics.horizontalAdvance(QString::fromUtf8("目標額 (満期受取額 (税引前))")));
+  figureGrid_->setColumnMinimumWidth(1, metrics.horizontalAdvance(QStringLiteral("100,000,000円")));
   layout->addWidget(staleNote_);
   layout->addWidget(notice_);
   layout->addLayout(figureGrid_);
+  layout->addStretch();
   return box;
 }
 
@@ -367,7 +400,7 @@ void PlannerWindow::showFigures() {
   std::vector<AccrualChart::Month> months;
   months.reserve(view_.schedule.size());
   for (const SavingsScheduleRow& row : view_.schedule) {
-    months.push_back({row.paidIn, row.interest});
+    months.push_back({row.paidIn, row.interest, text(planner::calendarText(row.month))});
   }
   chart_->setMonths(std::move(months));
   table_->setTable(planner::kColumnCaptions, view_.rows);
@@ -377,7 +410,12 @@ void PlannerWindow::showFigures() {
 
 QSize PlannerWindow::sizeWithin(const QSize& available) const {
   const QWidget* contents = scroll_->widget();
-  const QSize wanted = sizeHint() - scroll_->sizeHint() + contents->sizeHint();
+  // A layout of wrapped labels can ask for less than its least: the larger of the two holds.
+  // Room for a scroll bar each way keeps a figure that grows by a digit from bringing one in.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const QSize wanted = sizeHint() - scroll_->sizeHint() +
+                       contents->sizeHint().expandedTo(contents->minimumSizeHint()) +
+                       QSize(bar, bar);
   return wanted.expandedTo(minimumSizeHint()).boundedTo(available);
 }
 

@@ -108,15 +108,30 @@ void AccrualChart::draw(QPainter& painter, QRect area) const {
   painter.setPen(palette().color(QPalette::Text));
   painter.drawLine(plot.bottomLeft(), plot.bottomRight());
   painter.drawLine(plot.bottomLeft(), plot.topLeft());
-  const int monthStep = count > 24 ? 12 : 3;
-  for (int month = monthStep; month <= count; month += monthStep) {
+  // Months by their number, or by the calendar month they carry ('2027年4月'), as often as the
+  // labels fit side by side.
+  const bool calendar = !months_.front().label.isEmpty();
+  int labelRoom = 0;
+  for (const Month& month : months_) {
+    labelRoom = std::max(labelRoom, metrics.horizontalAdvance(month.label) + 8);
+  }
+  int monthStep = count > 24 ? 12 : 3;
+  while (calendar && monthStep < count && labelRoom * count / monthStep > plot.width()) {
+    monthStep *= 2;
+  }
+  // Calendar labels start at the first month; numbered ones at the step.
+  for (int month = calendar ? 1 : monthStep; month <= count; month += monthStep) {
     const int x = plot.left() + (month - 1) * plot.width() / count + plot.width() / count / 2;
     painter.drawLine(x, plot.bottom(), x, plot.bottom() + 3);
-    painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, lineHeight), Qt::AlignHCenter,
-                     QString::number(month));
+    const QString label =
+        calendar ? months_[static_cast<std::size_t>(month - 1)].label : QString::number(month);
+    const int half = std::max(40, labelRoom / 2);
+    painter.drawText(QRect(x - half, plot.bottom() + 4, 2 * half, lineHeight), Qt::AlignHCenter,
+                     label);
   }
   painter.drawText(QRect(plot.left(), plot.bottom() + 4 + lineHeight, plot.width(), lineHeight),
-                   Qt::AlignHCenter, QStringLiteral("経過月数"));
+                   Qt::AlignHCenter,
+                   calendar ? QStringLiteral("年月") : QStringLiteral("経過月数"));
 
   // The maturity figure above the last bar, kept inside the chart.
   const QString maturity = QStringLiteral("満期 ") + yen(last) + QStringLiteral("円");

@@ -46,6 +46,10 @@ class PlannerWindow : public QWidget {
   // The size the window opens at: what its contents ask for, no larger than `available`.
   QSize sizeWithin(const QSize& available) const;
 
+ protected:
+  // Tab and Shift+Tab walk the window's controls in one ring, in the order they are shown.
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void build(const planner::PlannerInputs& initial);
   QWidget* buildInputs(const planner::PlannerInputs& initial);
@@ -84,6 +88,7 @@ class PlannerWindow : public QWidget {
   QPushButton* save_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* close_ = nullptr;
+  std::vector<QWidget*> ring_;
 };
 
 }  // namespace tavimo

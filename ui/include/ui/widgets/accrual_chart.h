@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -14,6 +15,8 @@ class AccrualChart : public QWidget {
   struct Month {
     Money paid;
     Money interest;
+    // The calendar month it is paid in ('2027年4月'); without one the months are numbered.
+    QString label = {};
   };
 
   explicit AccrualChart(QWidget* parent = nullptr);

@@ -1,0 +1,330 @@
+// The planner window: opened from the menu, typed into, refused, walked by keyboard, exported.
+#include <QAccessible>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "window_fixture.h"
+
+namespace tavimo {
+namespace {
+
+class Planner : public testing::MainWindowTest {
+ protected:
+  PlannerWindow* open() {
+    window->menuBar()->findChild<QAction*>(QStringLiteral("Planner"))->trigger();
+    PlannerWindow* planner = window->plannerWindow();
+    EXPECT_NE(planner, nullptr);
+    if (planner) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(planner));
+    }
+    return planner;
+  }
+  template <typename T = QWidget>
+  static T* in(PlannerWindow* planner, const char* name) {
+    T* found = planner->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  static NumericLineEdit* plannerField(PlannerWindow* planner, const char* name) {
+    return in<NumericLineEdit>(planner, name);
+  }
+  // Replaces a field's text by typing, as a user does.
+  static void retype(PlannerWindow* planner, const char* name, const char* keys) {
+    NumericLineEdit* edit = plannerField(planner, name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromUtf8(keys));
+  }
+  static QString figure(PlannerWindow* planner, const char* caption) {
+    for (QLabel* label : planner->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(planner) && label->text() == QString::fromUtf8(caption) &&
+          label->buddy()) {
+        return qobject_cast<QLabel*>(label->buddy())->text();
+      }
+    }
+    return QStringLiteral("(no figure %1)").arg(QString::fromUtf8(caption));
+  }
+  static QString reason(PlannerWindow* planner, planner::InputRow row) {
+    return in<QLabel>(planner, QStringLiteral("reason%1").arg(static_cast<int>(row)).toUtf8())
+        ->text();
+  }
+  // 10,000 a month, 50,000 more in June and December, from April 2027 for two years at 1 %.
+  void typeTwoYearBonusPlan(PlannerWindow* planner) {
+    retype(planner, "plannerMonthly", "10000");
+    retype(planner, "plannerBonus", "50000");
+    QTest::mouseClick(in<QPushButton>(planner, "juneAndDecember"), Qt::LeftButton);
+    retype(planner, "plannerStartYear", "2027");
+    retype(planner, "plannerStartMonth", "4");
+    retype(planner, "plannerYears", "2");
+    retype(planner, "plannerMonths", "");
+    retype(planner, "plannerRate", "1");
+  }
+};
+
+TEST_F(Planner, OpensOncePrefilledFromTheResultOfTheCurrentTab) {
+  typePlan({"txtMoney", "txtYear", "txtMonth", "txtRate"}, {"50000", "5", "", "1"});
+  click("Command1");
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  EXPECT_EQ(planner->windowTitle(), QString::fromUtf8("積立プラン"));
+  EXPECT_EQ(plannerField(planner, "plannerMonthly")->text(), QStringLiteral("50,000"));
+  EXPECT_EQ(plannerField(planner, "plannerYears")->text(), QStringLiteral("5"));
+  EXPECT_EQ(plannerField(planner, "plannerRate")->text(), QStringLiteral("1"));
+  EXPECT_TRUE(in<QRadioButton>(planner, "goalMaturity")->isChecked());
+  // 50,000 × (60 × 61 / 2) × 0.01 / 12 = 76,250 of interest on 3,000,000.
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("3,076,250円"));
+  EXPECT_EQ(planner->parentWidget(), window.get());
+  EXPECT_FALSE(planner->isModal());
+
+  open();
+  EXPECT_EQ(window->plannerWindow(), planner) << "one planner per main window";
+}
+
+TEST_F(Planner, TheTargetTabsResultBecomesASearchForTheMonthlyAmount) {
+  typePlan({"txtMoney_g", "txtYear_g", "txtMonth_g", "txtRate_g"}, {"1000000", "1", "", "1"});
+  click("Command7");
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  EXPECT_TRUE(in<QRadioButton>(planner, "goalMonthly")->isChecked());
+  EXPECT_EQ(plannerField(planner, "plannerTarget")->text(), QStringLiteral("1,000,000"));
+  EXPECT_FALSE(plannerField(planner, "plannerMonthly")->isEnabled()) << "the monthly is found";
+  // The target tab's own answer: 82,885 a month reaches 1,000,008.
+  EXPECT_EQ(figure(planner, "目標に必要な毎月の掛込額"), QString::fromUtf8("82,885円"));
+}
+
+TEST_F(Planner, ABonusPlanShowsItsFiguresAsItIsTyped) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  typeTwoYearBonusPlan(planner);
+  // Monthly part: 10,000 × (24 × 25 / 2) × 0.01 / 12 = 2,500. Bonuses in June 2027, December
+  // 2027, June 2028 and December 2028 stay 22, 16, 10 and 4 months: 50,000 × 52 × 0.01 / 12 =
+  // 2,166.6667. Below 36 months the interest keeps four decimals: 4,666.6667, shown as 4,667.
+  EXPECT_EQ(figure(planner, "満期年月"), QString::fromUtf8("2029年4月"));
+  EXPECT_EQ(figure(planner, "毎月分の払込額"), QString::fromUtf8("240,000円"));
+  EXPECT_EQ(figure(planner, "ボーナス分の払込額"), QString::fromUtf8("200,000円"));
+  EXPECT_EQ(figure(planner, "払込総額"), QString::fromUtf8("440,000円"));
+  EXPECT_EQ(figure(planner, "利息 (税引前)"), QString::fromUtf8("4,667円"));
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("444,667円"));
+  // 15.315 % of 4,667 is 714.7, 5 % is 233.35: both cut to the yen.
+  EXPECT_EQ(figure(planner, "国税 (15.315％)"), QString::fromUtf8("714円"));
+  EXPECT_EQ(figure(planner, "地方税 (5％)"), QString::fromUtf8("233円"));
+  EXPECT_EQ(figure(planner, "受取額 (税引後)"), QString::fromUtf8("443,720円"));
+
+  auto* table = in<QTableView>(planner, "schedule");
+  ASSERT_EQ(table->model()->rowCount(), 24);
+  const auto cell = [table](int row, int column) {
+    return table->model()->index(row, column).data().toString();
+  };
+  EXPECT_EQ(cell(0, 0), QString::fromUtf8("2027年4月"));
+  EXPECT_EQ(cell(2, 0), QString::fromUtf8("2027年6月"));
+  EXPECT_EQ(cell(2, 2), QStringLiteral("50,000"));
+  EXPECT_TRUE(table->model()->index(2, 0).data(Qt::FontRole).value<QFont>().bold())
+      << "a bonus month stands out";
+  EXPECT_EQ(cell(1, 2), QString()) << "no bonus in May";
+  EXPECT_FALSE(table->model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(cell(23, 5), QStringLiteral("444,666.6667"));
+}
+
+TEST_F(Planner, ARefusedInputSaysWhyAtItsRowAndMarksTheFiguresAsOld) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  typeTwoYearBonusPlan(planner);
+  auto* staleNote = in<QLabel>(planner, "staleNote");
+  EXPECT_FALSE(staleNote->isVisibleTo(planner));
+  EXPECT_EQ(reason(planner, planner::InputRow::Rate), QString());
+
+  // The figures follow every keystroke: at 6 % the interest is 28,000.
+  retype(planner, "plannerRate", "6");
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("468,000円"));
+  QTest::keyClicks(plannerField(planner, "plannerRate"), QStringLiteral("0"));
+  EXPECT_FALSE(reason(planner, planner::InputRow::Rate).isEmpty()) << "60 % is over the limit";
+  EXPECT_TRUE(staleNote->isVisibleTo(planner));
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("468,000円"))
+      << "the last figures stay";
+  EXPECT_EQ(beeper.count, 0) << "nothing was asked for, so nothing beeps";
+  for (QLabel* label : planner->findChildren<QLabel*>()) {
+    if (label->text() == QString::fromUtf8("468,000円")) {
+      EXPECT_TRUE(label->accessibleDescription().contains(
+          QString::fromUtf8(planner::kStaleNotice.data(), planner::kStaleNotice.size())));
+      EXPECT_NE(label->palette().color(QPalette::WindowText),
+                planner->palette().color(QPalette::WindowText));
+    }
+  }
+  EXPECT_EQ(reason(planner, planner::InputRow::Monthly), QString()) << "only the rate's row";
+
+  retype(planner, "plannerRate", "2");
+  EXPECT_EQ(reason(planner, planner::InputRow::Rate), QString());
+  EXPECT_FALSE(staleNote->isVisibleTo(planner));
+  // 2 % doubles the interest: 9,333.3333.
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("449,333円"));
+}
+
+TEST_F(Planner, AReasonIsAnAlertAScreenReaderAnnounces) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  auto* label = in<QLabel>(planner, "reason4");
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+  retype(planner, "plannerRate", "60");
+  EXPECT_EQ(accessible->text(QAccessible::Name), label->text());
+  EXPECT_FALSE(label->text().isEmpty());
+}
+
+TEST_F(Planner, ARefusedPasteSaysWhyWithoutABeepAndChangesNothing) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  typeTwoYearBonusPlan(planner);
+  NumericLineEdit* monthly = plannerField(planner, "plannerMonthly");
+  monthly->selectAll();
+  monthly->pasteText(QStringLiteral("12a"));
+  EXPECT_EQ(monthly->text(), QStringLiteral("10,000"));
+  EXPECT_FALSE(reason(planner, planner::InputRow::Monthly).isEmpty());
+  EXPECT_EQ(beeper.count, 0);
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("444,667円"));
+  // A pasted rate may end in a percent sign, as on the main window.
+  NumericLineEdit* rate = plannerField(planner, "plannerRate");
+  rate->selectAll();
+  rate->pasteText(QString::fromUtf8("2％"));
+  EXPECT_EQ(rate->text(), QStringLiteral("2"));
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("449,333円"));
+}
+
+TEST_F(Planner, JuneAndDecemberIsOneClickAndReplacesTheOtherMonths) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  in<QCheckBox>(planner, "bonusMonth3")->setChecked(true);
+  QTest::mouseClick(in<QPushButton>(planner, "juneAndDecember"), Qt::LeftButton);
+  for (int month = 1; month <= 12; ++month) {
+    EXPECT_EQ(
+        in<QCheckBox>(planner, QStringLiteral("bonusMonth%1").arg(month).toUtf8())->isChecked(),
+        month == 6 || month == 12)
+        << month;
+  }
+  EXPECT_EQ(planner->inputs().bonusMonths, kJuneAndDecember);
+}
+
+TEST_F(Planner, APeriodEightyFourMonthsCannotReachSaysSo) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  retype(planner, "plannerMonthly", "30000");
+  retype(planner, "plannerRate", "1");
+  in<QRadioButton>(planner, "goalMonths")->click();
+  EXPECT_FALSE(plannerField(planner, "plannerYears")->isEnabled());
+  retype(planner, "plannerTarget", "10000000");
+  auto* notice = in<QLabel>(planner, "notice");
+  EXPECT_TRUE(notice->isVisibleTo(planner));
+  EXPECT_TRUE(notice->text().contains(QString::fromUtf8("84ヶ月では目標額に達しません")));
+  // 84 months bring 2,520,000 + 30,000 × (84 × 85 / 2) × 0.01 / 12 = 2,609,250.
+  EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("2,609,250円"));
+  EXPECT_EQ(figure(planner, "目標に必要な期間"), QStringLiteral("(no figure 目標に必要な期間)"));
+
+  retype(planner, "plannerTarget", "1000000");
+  EXPECT_FALSE(notice->isVisibleTo(planner));
+  EXPECT_EQ(figure(planner, "目標に必要な期間"), QString::fromUtf8("33ヶ月 (2年9ヶ月)"));
+}
+
+TEST_F(Planner, TabWalksEveryControlAndComesBackRound) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  typeTwoYearBonusPlan(planner);
+  in<QRadioButton>(planner, "goalMonthly")->click();
+  in<QTabBar>(planner, "qt_tabwidget_tabbar")->setCurrentIndex(1);
+  QApplication::setActiveWindow(planner);
+  // The monthly amount is what is found, so its field is greyed and the walk starts at the next.
+  EXPECT_FALSE(plannerField(planner, "plannerMonthly")->isEnabled());
+  QWidget* first = plannerField(planner, "plannerBonus");
+  first->setFocus();
+  std::set<QString> visited;
+  QWidget* at = first;
+  for (int step = 0; step < 60; ++step) {
+    QTest::keyClick(at, Qt::Key_Tab);
+    at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    ASSERT_EQ(at->window(), planner) << "the focus stays in the planner";
+    if (at == first) break;
+    visited.insert(at->objectName().isEmpty() ? QString::fromLatin1(at->metaObject()->className())
+                                              : at->objectName());
+  }
+  EXPECT_EQ(at, first) << "Tab comes round to the first field";
+  EXPECT_FALSE(visited.count(QStringLiteral("goalMaturity"))) << "Tab stops at the goal chosen";
+  QTest::keyClick(first, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), in<QWidget>(planner, "close")) << "Shift+Tab goes back";
+  for (const char* name :
+       {"bonusMonth1", "bonusMonth12", "juneAndDecember", "plannerStartYear", "plannerStartMonth",
+        "plannerYears", "plannerMonths", "plannerRate", "goalMonthly", "basisGross",
+        "plannerTarget", "qt_tabwidget_tabbar", "schedule", "save", "print", "close"}) {
+    EXPECT_TRUE(visited.count(QString::fromUtf8(name))) << name;
+  }
+  QTest::keyClick(at, Qt::Key_Escape);
+  EXPECT_TRUE(window->plannerWindow() == nullptr || !window->plannerWindow()->isVisible())
+      << "Escape closes the planner";
+}
+
+TEST_F(Planner, TheTableIsCopiedAndSavedAsTheDetailsWindowsIs) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  typeTwoYearBonusPlan(planner);
+  auto* table = in<QTableView>(planner, "schedule");
+  table->selectRow(2);
+  auto* copy = in<QPushButton>(planner, "copy");
+  ASSERT_TRUE(copy->isEnabled());
+  QTest::mouseClick(copy, Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromUtf8("年月\t毎月分\tボーナス分\t払込累計\t利息累計\t合計\n"
+                              "2027年6月\t10000\t50000\t80000\t91.6667\t80091.6667\n"));
+
+  QTemporaryDir folder;
+  saveTo = folder.filePath(QStringLiteral("plan.csv"));
+  QTest::mouseClick(in<QPushButton>(planner, "save"), Qt::LeftButton);
+  QFile saved(saveTo);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray csv = saved.readAll();
+  EXPECT_TRUE(
+      csv.startsWith("\xEF\xBB\xBF"
+                     "年月,毎月分,ボーナス分,払込累計,利息累計,合計\r\n"));
+  EXPECT_EQ(csv.count("\r\n"), 25);
+  EXPECT_TRUE(errors.empty());
+
+  QTest::mouseClick(in<QPushButton>(planner, "print"), Qt::LeftButton);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_TRUE(printed.front().contains(QString::fromUtf8("444,667円")));
+  EXPECT_TRUE(printed.front().contains(QString::fromUtf8("2029年3月")));
+}
+
+TEST_F(Planner, OpensWhollyOnABigScreenAndScrollsOnASmallOne) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  const QSize big(1920, 1080);
+  const QSize wanted = planner->sizeWithin(big);
+  EXPECT_LT(wanted.width(), 1024) << "fits a 1024-pixel screen in width";
+  // Everything shows without scrolling at the size the window asks for.
+  planner->resize(wanted);
+  QTest::qWait(0);
+  auto* scroll = in<QWidget>(planner, "contents");
+  const QWidget* contents = scroll->findChild<QWidget*>(QStringLiteral("plannerContents"));
+  ASSERT_NE(contents, nullptr);
+  EXPECT_GE(scroll->width(), contents->minimumSizeHint().width());
+  // 1280×900 at scale 2 leaves about 640×420 for the window: it shrinks and scrolls.
+  const QSize small(640, 420);
+  const QSize fitted = planner->sizeWithin(small);
+  EXPECT_LE(fitted.width(), small.width());
+  EXPECT_LE(fitted.height(), small.height());
+}
+
+}  // namespace
+}  // namespace tavimo
