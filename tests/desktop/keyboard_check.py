@@ -220,6 +220,96 @@ def details_window_shows_figures(d):
                  lambda: d.client_window("明細") is None or (False, "it is still managed"), d.log)
 
 
+# 10,000 a month and 50,000 more in June and December, from April 2027 for two years at 1 %: the
+# interest is 2,500 on the monthly part and 50,000 × (22 + 16 + 10 + 4) × 0.01 / 12 = 2,166.67 on
+# the bonuses.
+PLANNER_FIGURES = {"満期年月": "2029年4月", "ボーナス分の払込額": "200,000円", "払込総額": "440,000円",
+                   "利息 (税引前)": "4,667円", "満期受取額 (税引前)": "444,667円",
+                   "受取額 (税引後)": "443,720円"}
+PLANNER_STALE = "入力に誤りがあるため、表示中の数字は前の入力のものです。"
+
+
+def open_planner(d):
+    """Opens the planner by its menu item's access key, as a keyboard user does."""
+    if d.menu_access_keys.get("積立プラン") != "P":
+        raise CheckFailed(f"the planner's menu item has the access keys {d.menu_access_keys}")
+    d.key("alt+p")
+    window = d.shown_window_named("積立プラン")
+    d.wait_until_focused(window, "毎月の掛込額")
+    return window
+
+
+def planner_shows_a_bonus_plan(d):
+    d.start_program()
+    window = open_planner(d)
+    # The keyboard starts on 毎月の掛込額; Tab passes the twelve months to 6月・12月, then the
+    # start year and month (a field Tab enters has its text selected, so typing replaces it),
+    # the period and the rate.
+    d.type("10000")
+    d.key("Tab")
+    d.type("50000")
+    d.key(*["Tab"] * 13, "space", "Tab")
+    d.type("2027")
+    d.key("Tab")
+    d.type("4")
+    d.key("Tab")
+    d.type("2")
+    d.key("Tab", "Tab")
+    d.type("1")
+
+    def figures():
+        try:
+            shown = d.figures_of(window)
+        except Exception as error:  # the labels change as the figures do
+            return False, f"the tree changed while it was read: {error}"
+        wrong = {k: shown.get(k) for k, v in PLANNER_FIGURES.items() if shown.get(k) != v}
+        return shown if not wrong else (False, f"it shows {wrong}")
+
+    shown = wait_for("the planner to show the plan's figures", figures, d.log)
+    d.log(f"the planner reads {shown}")
+    d.key("Escape")
+    d.wait_until_accessible_active(d.frame, "the main window")
+
+
+def planner_reason_heard(d):
+    d.start_program()
+    # The planner opens with the plan of the main window's result and its figures.
+    fill(d, ["10000", "", "12", "1"])
+    d.key("Return")
+    d.expect_result(0, "契約額", "120,650")
+    window = open_planner(d)
+
+    # The keyboard is at the end of 毎月の掛込額 (10,000): emptied, then 0 yen, it is refused.
+    def refuse():
+        d.key(*["BackSpace"] * 6)
+        d.type("0")
+
+    def again():
+        # 1 yen is taken; 0 yen is refused once more, a new reason.
+        d.key("BackSpace")
+        d.type("1")
+        d.key("BackSpace")
+        d.type("0")
+
+    reason = d.alert_heard_while(refuse, again)
+    d.log(f"a screen reader heard {reason!r}")
+    if not reason.startswith("毎月の掛込額"):
+        raise CheckFailed(f"the alert says {reason!r}, not why 毎月の掛込額 was refused")
+
+    def marked():
+        try:
+            names = [n.name for n in d.walk(window)
+                     if n.getRole() == d.pyatspi.ROLE_LABEL
+                     and d.has_state(n, d.pyatspi.STATE_SHOWING)]
+        except Exception as error:
+            return False, f"the tree changed while it was read: {error}"
+        return PLANNER_STALE in names or (False, "no note that the figures are old")
+
+    wait_for("the planner to mark its figures as belonging to earlier inputs", marked, d.log)
+    d.key("Escape")
+    d.wait_until_accessible_active(d.frame, "the main window")
+
+
 cases = [
     ("typing shows group commas", quiet(typing_with_group_commas), SESSIONS),
     ("Tab and Shift+Tab walk the ring across both tabs", quiet(walk_the_ring), SESSIONS),
@@ -232,6 +322,10 @@ cases = [
      quiet(about_window_modal_closed_by_enter), SESSIONS),
     ("the details window opens and shows its figures", quiet(details_window_shows_figures),
      SESSIONS),
+    ("the planner opens by Alt+P and shows a bonus plan typed into it",
+     quiet(planner_shows_a_bonus_plan), SESSIONS),
+    ("a refused planner input's reason is heard and the figures are marked as old",
+     quiet(planner_reason_heard), SESSIONS),
 ]
 
 sys.exit(main(cases))

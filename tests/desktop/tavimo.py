@@ -2,6 +2,7 @@
 captions, fields and buttons, the about window, and what a person types and then reads there.
 The generic harness (displays, bus, window manager, input, accessibility bus, pixels) is
 desktop.py; a check script imports what it needs from here and calls main()."""
+import re
 import time
 
 import desktop
@@ -50,10 +51,25 @@ def label(tab, name):
     return f"{TAB_CAPTIONS[tab]} {name}"
 
 
+ACCESS_KEY_SUFFIX = re.compile(r"\(([A-Z])\)$")
+
+
+def designed_text(name):
+    """A menu item's text without the access key written after it: '明細(D)' is '明細'."""
+    return ACCESS_KEY_SUFFIX.sub("", name)
+
+
+def access_key(name):
+    """The access key written after a menu item's text ('D' for '明細(D)'), or None."""
+    found = ACCESS_KEY_SUFFIX.search(name)
+    return found.group(1) if found else None
+
+
 class Tavimo(desktop.Desktop):
     """The desktop with Tavimo on it."""
 
     main_title = "Tavimo"
+
 
     def index_main_window(self):
         """Finds, once per start, the nodes the checks read: the page tabs, the two pages with
@@ -68,7 +84,10 @@ class Tavimo(desktop.Desktop):
                 self.page_tabs[TAB_CAPTIONS.index(node.name)] = node
         if None in self.page_tabs:
             raise CheckFailed("the tab strip's page tabs are not on the accessibility bus")
-        self.menu_items = {n.name: n for n in nodes if n.getRole() == p.ROLE_MENU_ITEM}
+        # Items by their designed text; the access key written after it ('明細(D)') apart.
+        items = [n for n in nodes if n.getRole() == p.ROLE_MENU_ITEM]
+        self.menu_items = {designed_text(n.name): n for n in items}
+        self.menu_access_keys = {designed_text(n.name): access_key(n.name) for n in items}
         self.menu_bar = next((n for n in nodes if n.getRole() == p.ROLE_MENU_BAR), None)
         # A page is the node whose subtree holds its tab's first field and not the other's.
         self.pages = [None, None]
@@ -340,10 +359,15 @@ class Tavimo(desktop.Desktop):
                     if line.strip() and not re.match(r"^\[\s*\d+\.\d+\]", line)]
 
     def alert_heard_after(self, prepare):
-        """What a screen reader hears as an alert when Enter is pressed after prepare(): listens
-        for an alert's showing, runs prepare, then presses Enter until one is heard (the program
-        learns of the new listener through the bus a moment later, and every Enter of a refused
-        plan is refused the same way). Returns the alert's text."""
+        """What a screen reader hears as an alert when Enter is pressed after prepare(): every
+        Enter of a refused plan is refused the same way. Returns the alert's text."""
+        return self.alert_heard_while(prepare, lambda: self.key("Return"))
+
+    def alert_heard_while(self, prepare, act):
+        """What a screen reader hears as an alert while act() is repeated after prepare():
+        listens for an alert's showing, runs prepare, then runs act until one is heard (the
+        program learns of the new listener through the bus a moment later, so act must bring
+        the alert each time it runs). Returns the alert's text."""
         p = self.pyatspi
         from gi.repository import GLib
         heard = []
@@ -352,6 +376,7 @@ class Tavimo(desktop.Desktop):
             try:
                 if event.detail1 == 1 and event.source.getRole() == p.ROLE_ALERT:
                     heard.append(event.source.name)
+                    self.log(f"an alert is heard: {heard[-1]!r}")
             except Exception as error:
                 self.log(f"an event that could not be read: {error}")
 
@@ -361,7 +386,7 @@ class Tavimo(desktop.Desktop):
             prepare()
 
             def announced():
-                self.key("Return")
+                act()
                 end = time.monotonic() + 0.5
                 while time.monotonic() < end:
                     context.iteration(False)
@@ -374,6 +399,47 @@ class Tavimo(desktop.Desktop):
         finally:
             p.Registry.deregisterEventListener(listener, "object:state-changed:showing")
         return heard[0]
+
+    def shown_window_named(self, title):
+        """The program's window `title` once it shows on the accessibility bus. A window the
+        main window owns reaches the bus as a part of it (a filler of that name) on some
+        desktops, so any showing node of that name but a menu item will do."""
+        def shown():
+            try:
+                found = [n for n in self.walk(self.app) if n.name == title
+                         and n.getRole() != self.pyatspi.ROLE_MENU_ITEM
+                         and self.has_state(n, self.pyatspi.STATE_SHOWING)]
+            except Exception as error:  # a node went away while the tree was read
+                return False, f"the tree changed while it was read: {error}"
+            return found[0] if found else (False, f"nothing named {title} shows but a menu item")
+
+        return wait_for(f"the window {title} to show", shown, self.log)
+
+    def wait_until_focused(self, window, name):
+        """Waits until the control named `name` in `window` has the keyboard: keys sent before
+        the window manager has activated a new window go to the window before it."""
+        def focused():
+            try:
+                for node in self.walk(window):
+                    node.clear_cache()
+                    if node.name == name and self.has_state(node, self.pyatspi.STATE_FOCUSED):
+                        return node
+            except Exception as error:
+                return False, f"the tree changed while it was read: {error}"
+            return False, f"{name} does not have the keyboard yet"
+
+        return wait_for(f"{name} to have the keyboard", focused, self.log)
+
+    def figures_of(self, window):
+        """The figures a window shows, by caption: each figure's label names its caption in its
+        description."""
+        figures = {}
+        for node in self.walk(window):
+            node.clear_cache()
+            if node.getRole() == self.pyatspi.ROLE_LABEL and node.description:
+                if self.has_state(node, self.pyatspi.STATE_SHOWING):
+                    figures[node.description] = node.name
+        return figures
 
 
 def main(cases, screen=(1024, 768)):

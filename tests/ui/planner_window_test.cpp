@@ -48,7 +48,10 @@ class Planner : public testing::MainWindowTest {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, QString::fromUtf8(keys));
+    settle();
   }
+  // The planner recomputes once the events of a change are done.
+  static void settle() { QCoreApplication::processEvents(); }
   static QString figure(PlannerWindow* planner, const char* caption) {
     for (QLabel* label : planner->findChildren<QLabel*>()) {
       if (label->isVisibleTo(planner) && label->text() == QString::fromUtf8(caption) &&
@@ -67,6 +70,7 @@ class Planner : public testing::MainWindowTest {
     retype(planner, "plannerMonthly", "10000");
     retype(planner, "plannerBonus", "50000");
     QTest::mouseClick(in<QPushButton>(planner, "juneAndDecember"), Qt::LeftButton);
+    settle();
     retype(planner, "plannerStartYear", "2027");
     retype(planner, "plannerStartMonth", "4");
     retype(planner, "plannerYears", "2");
@@ -151,6 +155,7 @@ TEST_F(Planner, ARefusedInputSaysWhyAtItsRowAndMarksTheFiguresAsOld) {
   retype(planner, "plannerRate", "6");
   EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("468,000円"));
   QTest::keyClicks(plannerField(planner, "plannerRate"), QStringLiteral("0"));
+  settle();
   EXPECT_FALSE(reason(planner, planner::InputRow::Rate).isEmpty()) << "60 % is over the limit";
   EXPECT_TRUE(staleNote->isVisibleTo(planner));
   EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("468,000円"))
@@ -173,6 +178,23 @@ TEST_F(Planner, ARefusedInputSaysWhyAtItsRowAndMarksTheFiguresAsOld) {
   EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("449,333円"));
 }
 
+TEST_F(Planner, ANewPlannerMarksNothingAsWrongUntilItIsChanged) {
+  PlannerWindow* planner = open();
+  ASSERT_NE(planner, nullptr);
+  for (int row = 0; row < static_cast<int>(planner::kInputRowCount); ++row) {
+    EXPECT_EQ(reason(planner, static_cast<planner::InputRow>(row)), QString()) << row;
+  }
+  auto* notice = in<QLabel>(planner, "notice");
+  EXPECT_TRUE(notice->isVisibleTo(planner));
+  EXPECT_EQ(notice->text(), QString::fromUtf8("入力すると、ここに結果が出ます。"));
+  // A field typed into and emptied again says what it needs.
+  retype(planner, "plannerMonthly", "5");
+  retype(planner, "plannerMonthly", "");
+  EXPECT_TRUE(reason(planner, planner::InputRow::Monthly)
+                  .startsWith(QString::fromUtf8("毎月の掛込額を入力してください")));
+  EXPECT_EQ(reason(planner, planner::InputRow::Rate), QString()) << "the rate is not touched yet";
+}
+
 TEST_F(Planner, AReasonIsAnAlertAScreenReaderAnnounces) {
   PlannerWindow* planner = open();
   ASSERT_NE(planner, nullptr);
@@ -192,6 +214,7 @@ TEST_F(Planner, ARefusedPasteSaysWhyWithoutABeepAndChangesNothing) {
   NumericLineEdit* monthly = plannerField(planner, "plannerMonthly");
   monthly->selectAll();
   monthly->pasteText(QStringLiteral("12a"));
+  settle();
   EXPECT_EQ(monthly->text(), QStringLiteral("10,000"));
   EXPECT_FALSE(reason(planner, planner::InputRow::Monthly).isEmpty());
   EXPECT_EQ(beeper.count, 0);
@@ -200,6 +223,7 @@ TEST_F(Planner, ARefusedPasteSaysWhyWithoutABeepAndChangesNothing) {
   NumericLineEdit* rate = plannerField(planner, "plannerRate");
   rate->selectAll();
   rate->pasteText(QString::fromUtf8("2％"));
+  settle();
   EXPECT_EQ(rate->text(), QStringLiteral("2"));
   EXPECT_EQ(figure(planner, "満期受取額 (税引前)"), QString::fromUtf8("449,333円"));
 }
@@ -209,6 +233,7 @@ TEST_F(Planner, JuneAndDecemberIsOneClickAndReplacesTheOtherMonths) {
   ASSERT_NE(planner, nullptr);
   in<QCheckBox>(planner, "bonusMonth3")->setChecked(true);
   QTest::mouseClick(in<QPushButton>(planner, "juneAndDecember"), Qt::LeftButton);
+  settle();
   for (int month = 1; month <= 12; ++month) {
     EXPECT_EQ(
         in<QCheckBox>(planner, QStringLiteral("bonusMonth%1").arg(month).toUtf8())->isChecked(),
@@ -224,6 +249,7 @@ TEST_F(Planner, APeriodEightyFourMonthsCannotReachSaysSo) {
   retype(planner, "plannerMonthly", "30000");
   retype(planner, "plannerRate", "1");
   in<QRadioButton>(planner, "goalMonths")->click();
+  settle();
   EXPECT_FALSE(plannerField(planner, "plannerYears")->isEnabled());
   retype(planner, "plannerTarget", "10000000");
   auto* notice = in<QLabel>(planner, "notice");
@@ -243,6 +269,7 @@ TEST_F(Planner, TabWalksEveryControlAndComesBackRound) {
   ASSERT_NE(planner, nullptr);
   typeTwoYearBonusPlan(planner);
   in<QRadioButton>(planner, "goalMonthly")->click();
+  settle();
   in<QTabBar>(planner, "qt_tabwidget_tabbar")->setCurrentIndex(1);
   QApplication::setActiveWindow(planner);
   // The monthly amount is what is found, so its field is greyed and the walk starts at the next.

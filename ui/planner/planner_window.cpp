@@ -163,13 +163,16 @@ QWidget* PlannerWindow::buildInputs(const planner::PlannerInputs& initial) {
     edit->setFixedWidth(digitWidth * characters + 2 * digitWidth);
     edit->setText(text(initial.text(definition.role)));
     const auto row = definition.row;
-    connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(edit, &QLineEdit::textChanged, this, [this, row] {
+      changed_[index(row)] = true;
+      scheduleRefresh();
+    });
     // A refused paste changes nothing, so nothing is computed; its reason shows at the row until
     // the next change.
     connect(edit, &NumericLineEdit::refused, this, [this, row](const QString& reason) {
-      pasteReasons_[index(row)] = reason;
-      reasons_[index(row)]->setText(QString());
-      static_cast<AlertLabel*>(reasons_[index(row)])->say(reason);
+      AlertLabel* label = reasons_[index(row)];
+      label->say(QString());
+      label->say(reason);
     });
     fields_[index(definition.role)] = edit;
   }
@@ -210,7 +213,10 @@ QWidget* PlannerWindow::buildInputs(const planner::PlannerInputs& initial) {
     box12->setAccessibleName(text(planner::kBonusMonthsCaption) + QStringLiteral(" ") +
                              box12->text());
     box12->setChecked(initial.bonusMonths.contains(month));
-    connect(box12, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(box12, &QCheckBox::toggled, this, [this] {
+      changed_[index(InputRow::Bonus)] = true;
+      scheduleRefresh();
+    });
     months->addWidget(box12, (month - 1) / 6, (month - 1) % 6);
     bonusMonths_[static_cast<std::size_t>(month - 1)] = box12;
   }
@@ -260,10 +266,10 @@ QWidget* PlannerWindow::buildInputs(const planner::PlannerInputs& initial) {
   grid->addLayout(goalLine, gridRow, 1, 1, 2);
   ++gridRow;
   connect(goals_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-    if (on) refresh();
+    if (on) scheduleRefresh();
   });
   connect(bases_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-    if (on) refresh();
+    if (on) scheduleRefresh();
   });
 
   addRow(InputRow::Target, fieldsOf({FieldRole::Target}));
@@ -342,11 +348,20 @@ void PlannerWindow::chooseJuneAndDecember() {
     const QSignalBlocker quiet(box);
     box->setChecked(kJuneAndDecember.contains(month));
   }
-  refresh();
+  scheduleRefresh();
+}
+
+void PlannerWindow::scheduleRefresh() {
+  // A field passes through texts of its own while it reformats what was typed ('100,00' on the
+  // way from '100,000' to '10,000'); the figures follow the text it settles on, once per change.
+  if (!refreshPending_) {
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(this, &PlannerWindow::refresh, Qt::QueuedConnection);
+  }
 }
 
 void PlannerWindow::refresh() {
-  pasteReasons_ = {};
+  refreshPending_ = false;
   const planner::PlannerInputs current = inputs();
   view_ = planner::plannerViewOf(current, view_);
 
@@ -356,15 +371,17 @@ void PlannerWindow::refresh() {
   for (QRadioButton* basis : basisButtons_)
     basis->setEnabled(current.goal != planner::Goal::Maturity);
   for (std::size_t row = 0; row < planner::kInputRowCount; ++row) {
-    static_cast<AlertLabel*>(reasons_[row])->say(text(view_.reasons[row]));
+    reasons_[row]->say(changed_[row] ? text(view_.reasons[row]) : QString());
   }
   showFigures();
 }
 
 void PlannerWindow::showFigures() {
   staleNote_->setVisible(view_.stale);
-  notice_->setText(text(view_.notice));
-  notice_->setVisible(!view_.notice.empty());
+  const std::string_view notice =
+      view_.hasResult ? std::string_view(view_.notice) : planner::kNoResultYet;
+  notice_->setText(text(notice));
+  notice_->setVisible(!notice.empty());
 
   // The labels are kept from one change to the next; only their texts change.
   QPalette figureColours = palette();

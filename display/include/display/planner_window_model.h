@@ -181,6 +181,9 @@ struct PlannerView {
   const std::string& reason(InputRow row) const { return reasons[static_cast<std::size_t>(row)]; }
 };
 
+// Shown where the figures go until there are any.
+inline constexpr std::string_view kNoResultYet = "入力すると、ここに結果が出ます。";
+
 // Shown beside the figures while they are stale.
 inline constexpr std::string_view kStaleNotice =
     "入力に誤りがあるため、表示中の数字は前の入力のものです。";

@@ -21,6 +21,7 @@ class QTextDocument;
 namespace tavimo {
 
 class AccrualChart;
+class AlertLabel;
 class NumericLineEdit;
 class ScheduleTable;
 
@@ -55,6 +56,8 @@ class PlannerWindow : public QWidget {
   QWidget* buildInputs(const planner::PlannerInputs& initial);
   QWidget* buildFigures();
   QWidget* buildViews();
+  // Recomputes the view from the inputs once the event that changed them is done.
+  void scheduleRefresh();
   void refresh();
   void showFigures();
   void chooseJuneAndDecember();
@@ -65,11 +68,13 @@ class PlannerWindow : public QWidget {
 
   DetailsWindow::Services services_;
   planner::PlannerView view_;
-  // A refused paste's reason, shown at its row until the next change.
-  std::array<QString, planner::kInputRowCount> pasteReasons_{};
+  // The rows the user has changed: a row says why its input is refused only once it has been
+  // changed, so a new planner does not open with every empty field marked as wrong.
+  std::array<bool, planner::kInputRowCount> changed_{};
+  bool refreshPending_ = false;
 
   std::array<NumericLineEdit*, planner::kFieldCount> fields_{};
-  std::array<QLabel*, planner::kInputRowCount> reasons_{};
+  std::array<AlertLabel*, planner::kInputRowCount> reasons_{};
   std::array<QCheckBox*, 12> bonusMonths_{};
   QPushButton* juneAndDecember_ = nullptr;
   QButtonGroup* goals_ = nullptr;
