@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextTable>
 #include <cerrno>
+#include <algorithm>
 #include <map>
 
 #include "display/save_failure.h"
@@ -29,11 +30,22 @@ class TableRowsModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  void setTable(std::span<const std::string_view> captions, std::vector<TableRow> rows) {
+  // Returns whether the table was reset: a table of the same shape keeps its rows and
+  // selection and only says its cells changed, which costs a view far less than a reset.
+  bool setTable(std::span<const std::string_view> captions, std::vector<TableRow> rows) {
+    const bool sameShape = rows.size() == rows_.size() && !rows_.empty() &&
+                           std::equal(captions.begin(), captions.end(), captions_.begin(),
+                                      captions_.end());
+    if (sameShape) {
+      rows_ = std::move(rows);
+      emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+      return false;
+    }
     beginResetModel();
     captions_.assign(captions.begin(), captions.end());
     rows_ = std::move(rows);
     endResetModel();
+    return true;
   }
   const std::vector<std::string>& captions() const { return captions_; }
   const std::vector<TableRow>& rows() const { return rows_; }
@@ -92,6 +104,9 @@ ScheduleTable::ScheduleTable(QWidget* parent)
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setTabKeyNavigation(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A cell holds one short figure: laying it out for wrapping would only cost time at every
+  // repaint.
+  setWordWrap(false);
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -103,9 +118,10 @@ ScheduleTable::~ScheduleTable() = default;
 void ScheduleTable::setTable(std::span<const std::string_view> captions,
                              std::vector<TableRow> rows) {
   const bool hadSelection = selectionModel()->hasSelection();
-  model_->setTable(captions, std::move(rows));
   // A reset drops the selection without saying so.
-  if (hadSelection) emit selectionPresenceChanged(false);
+  if (model_->setTable(captions, std::move(rows)) && hadSelection) {
+    emit selectionPresenceChanged(false);
+  }
 }
 
 QString ScheduleTable::selectedCells() const {
