@@ -1,7 +1,7 @@
 """Takes the README's pictures of the real program on a private desktop: types the road of one
 request on each tab with the real keyboard, clicks 実行 where the program says the button is,
-opens the about window from its menu item with the pointer over the link, and the details
-window of each tab's result.
+opens the about window from its menu item with the pointer over the link, the details
+window of each tab's result, and the planner with a bonus plan.
 
     screenshots.py PROGRAM --out FOLDER
 """
@@ -86,6 +86,27 @@ def take(d):
     d.xdotool("windowactivate", "--sync", str(details.id))
     d.wait_until_active(details, "the details window")
     save(d, details, "screenshot-details-fixed-installment.png")
+
+    # The planner, opened from the fixed-installment tab's plan with a bonus of 50,000 in June
+    # and December from April 2027: 10,000 × 78 × 0.01 / 12 = 650 on the monthly part and
+    # 50,000 × (10 + 4) × 0.01 / 12 = 583.33 on the bonuses.
+    d.key("Escape")
+    d.wait_until_active(d.main, "the main window")
+    d.key("alt+p")
+    planner = d.wait_for_window("積立プラン", DEADLINE)
+    d.wait_until_active(planner, "the planner")
+    window = d.shown_window_named("積立プラン")
+    d.wait_until_focused(window, "毎月の掛込額")
+    d.key("Tab")
+    d.type("50000")
+    d.key(*["Tab"] * 13, "space", "Tab")
+    d.type("2027")
+    d.key("Tab")
+    d.type("4")
+    wait_for("the planner's figures",
+             lambda: d.figures_of(window).get("満期受取額 (税引前)") == "221,233円"
+             or (False, d.figures_of(window)), d.log)
+    save(d, planner, "screenshot-planner.png")
 
 
 def heading_reads(d, text):
