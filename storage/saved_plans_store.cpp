@@ -413,7 +413,7 @@ void SavedPlansStore::watch() {
   if (QFileInfo(folder).isDir() && !watcher_->directories().contains(folder)) {
     watcher_->addPath(folder);
   }
-  if (info.exists() && !watcher_->files().contains(path_)) watcher_->addPath(path_);
+  if (info.isReadable() && !watcher_->files().contains(path_)) watcher_->addPath(path_);
 }
 
 const std::vector<SavedPlan>& SavedPlansStore::plans() {

@@ -722,6 +722,21 @@ TEST_F(StorageTest, AFileTheUserCannotReadIsReportedAndLeftAlone) {
   EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("saved-plans.json")});
 }
 
+TEST_F(StorageTest, AFileTooLargeIsRefusedBeforeItIsOpened) {
+  // A file its reader may not open: only the size, asked first, can name it too large.
+  ASSERT_TRUE(QFile(path_).open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QFile(path_).resize(kLargestFile + 1));
+  ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  ASSERT_EQ(chown(QFile::encodeName(path_).constData(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(path_).constData(), 0200), 0);
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(helper(), {path_, QStringLiteral("--as-nobody"), QStringLiteral("report")});
+  ASSERT_TRUE(process.waitForFinished(30'000));
+  EXPECT_EQ(lines(process), QStringList{QStringLiteral("report TooLarge readonly=1 plans=0")});
+  EXPECT_EQ(QFileInfo(path_).size(), kLargestFile + 1);
+}
+
 }  // namespace
 }  // namespace tavimo::storage
 
