@@ -3,8 +3,8 @@
 //
 //   saved_plans_helper PATH [--as-nobody] [--fsize=BYTES] [--lock-timeout=MS] STEP...
 //
-// Steps: add:ID, add-many:PREFIX:COUNT, rename-loop (renames the plan "counter" to the next
-// number, for ever, printing each number once it is saved), report, digest, probe-dir,
+// Steps: add:ID, add-many:PREFIX:COUNT, hold-lock, rename-loop (renames the plan "counter" to the
+// next number, for ever, printing each number once it is saved), report, digest, probe-dir,
 // chmod-dir:MODE (octal), fsize:BYTES|unlimited.
 
 #include <grp.h>
@@ -26,6 +26,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include "storage/saved_plans_store.h"
 
@@ -126,6 +127,12 @@ int main(int argc, char** argv) {
         }
         std::cout << next << "\n";
       }
+    } else if (step == "hold-lock") {
+      // Takes the lock beside the file as a change does, and keeps it until killed.
+      QLockFile lock(path + QStringLiteral(".lock"));
+      if (!lock.tryLock(lockTimeout)) return 1;
+      std::cout << "locked\n";
+      for (;;) pause();
     } else if (step == "report") {
       const auto report = store.takeLoadReport();
       std::cout << "report " << (report ? report->kind : tavimo::storage::LoadReport::Kind::Fine)

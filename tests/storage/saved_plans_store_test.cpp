@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -542,6 +543,44 @@ TEST_F(StorageTest, TwoProgramsAddingAtOnceLoseNothing) {
   std::sort(found.begin(), found.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(found, expected);
+}
+
+TEST_F(StorageTest, TheLockOfAKilledProgramBlocksNobody) {
+  QProcess holder;
+  holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  holder.start(helper(), {path_, QStringLiteral("hold-lock")});
+  ASSERT_TRUE(holder.waitForReadyRead(10'000));
+  ASSERT_EQ(holder.readAllStandardOutput(), "locked\n");
+  SavedPlansStore store(path_);
+  store.setLockTimeout(300);
+  EXPECT_FALSE(store.apply(AddPlan{planWithId("a")})) << "a live holder is waited for";
+  holder.kill();
+  ASSERT_TRUE(holder.waitForFinished(10'000));
+  ASSERT_TRUE(QFileInfo::exists(path_ + QStringLiteral(".lock")));
+  EXPECT_TRUE(store.apply(AddPlan{planWithId("a")}));
+}
+
+TEST_F(StorageTest, AnEmptyLockLeftByAProgramKilledWhileTakingItBlocksNobody) {
+  // What a program killed between creating the lock file and writing its name into it leaves.
+  QFile lock(path_ + QStringLiteral(".lock"));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-2),
+                               QFileDevice::FileModificationTime));
+  lock.close();
+  SavedPlansStore store(path_);
+  store.setLockTimeout(5000);  // far below the age at which QLockFile itself takes a lock over
+  const ChangeOutcome outcome = store.apply(AddPlan{planWithId("a")});
+  EXPECT_TRUE(outcome) << outcome.message.toStdString();
+}
+
+TEST_F(StorageTest, AnEmptyLockJustCreatedIsWaitedFor) {
+  QFile lock(path_ + QStringLiteral(".lock"));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
+  SavedPlansStore store(path_);
+  store.setLockTimeout(200);
+  EXPECT_FALSE(store.apply(AddPlan{planWithId("a")}));
+  EXPECT_TRUE(QFileInfo::exists(path_ + QStringLiteral(".lock")));
 }
 
 // The counter plan's name read straight from the file, and the number of plans: the file must
