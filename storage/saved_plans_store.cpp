@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <unordered_set>
 #include <utility>
 
 #include <QDateTime>
@@ -277,11 +278,6 @@ QByteArray documentOf(const std::vector<SavedPlan>& plans) {
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-struct SavedPlansStore::Reading {
-  std::vector<SavedPlan> plans;
-  LoadReport report;
-};
-
 SavedPlansStore::SavedPlansStore(QString path, QObject* parent)
     : QObject(parent), path_(std::move(path)) {}
 
@@ -327,6 +323,8 @@ SavedPlansStore::Reading SavedPlansStore::read(bool locked) {
     return reading;
   }
   file.close();
+  // The same bytes as last time (most often: the file this store wrote) give the same reading.
+  if (lastParsed_ && bytes == lastBytes_) return *lastParsed_;
 
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -363,18 +361,18 @@ SavedPlansStore::Reading SavedPlansStore::read(bool locked) {
     return reading;
   }
   int skipped = 0;
+  std::unordered_set<std::string> ids;
   for (const QJsonValue value : array) {
     std::optional<SavedPlan> plan = entryOf(value);
-    const bool duplicate =
-        plan && std::any_of(reading.plans.begin(), reading.plans.end(),
-                            [&](const SavedPlan& held) { return held.id == plan->id; });
-    if (!plan || duplicate) {
+    if (!plan || !ids.insert(plan->id).second) {
       ++skipped;
       continue;
     }
     reading.plans.push_back(std::move(*plan));
   }
   if (skipped > 0) reading.report = reportOf(Kind::SkippedEntries, path_, QString::number(skipped));
+  lastBytes_ = bytes;
+  lastParsed_ = reading;
   return reading;
 }
 
@@ -462,7 +460,7 @@ ChangeOutcome SavedPlansStore::apply(const saved::SavedPlanChange& change) {
   }
   std::vector<SavedPlan> next = saved::applyChange(fresh.plans, change);
   if (next != fresh.plans) {
-    const QByteArray document = documentOf(next);
+    QByteArray document = documentOf(next);
     QSaveFile file(path_);
     // The cause is the system's error number as the failing step left it.
     errno = 0;
@@ -480,6 +478,8 @@ ChangeOutcome SavedPlansStore::apply(const saved::SavedPlanChange& change) {
       file.cancelWriting();
       return {false, message};
     }
+    lastBytes_ = std::move(document);
+    lastParsed_ = Reading{next, LoadReport{}};
   }
   lock.unlock();
   fresh.plans = std::move(next);

@@ -92,7 +92,10 @@ class SavedPlansStore : public QObject {
   void plansChanged();
 
  private:
-  struct Reading;
+  struct Reading {
+    std::vector<saved::SavedPlan> plans;
+    LoadReport report;
+  };
   Reading read(bool locked);
   void take(Reading reading, bool announce);
   void watch();
@@ -104,6 +107,10 @@ class SavedPlansStore : public QObject {
   std::optional<LoadReport> pendingReport_;
   LoadReport lastReport_;
   int lockTimeoutMs_ = 5000;
+  // The bytes last read or written and what they held, so that a file read again unchanged is
+  // not parsed again.
+  QByteArray lastBytes_;
+  std::optional<Reading> lastParsed_;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer* rereadTimer_ = nullptr;
 };
