@@ -8,6 +8,7 @@
 // chmod-dir:MODE (octal), fsize:BYTES|unlimited.
 
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
         std::perror("dropping to nobody");
         return 2;
       }
+      // The change of user made the process undumpable, which keeps LeakSanitizer (in the
+      // sanitizer build) from inspecting it at exit.
+      prctl(PR_SET_DUMPABLE, 1);
     } else if (option.rfind("--fsize=", 0) == 0) {
       std::signal(SIGXFSZ, SIG_IGN);
       setFileSizeLimit(std::stoull(option.substr(8)));
