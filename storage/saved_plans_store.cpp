@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -95,8 +97,9 @@ std::optional<CalendarMonth> monthOf(const QJsonValue& value) {
 }
 
 // An entry as the file holds it, or nothing when a field is missing, of the wrong type, or out
-// of the planner's range.
-std::optional<SavedPlan> entryOf(const QJsonValue& value) {
+// of the planner's range. `asWritten` tells whether the entry is the one entryObject would
+// write for the plan (numbers aside, which are written the same whatever their form).
+std::optional<SavedPlan> entryOf(const QJsonValue& value, bool& asWritten) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject entry = value.toObject();
   const QJsonValue id = entry.value(QStringLiteral("id"));
@@ -114,13 +117,19 @@ std::optional<SavedPlan> entryOf(const QJsonValue& value) {
     return std::nullopt;
   }
   BonusMonths chosen;
+  std::int64_t previousMonth = 0;
+  asWritten = entry.size() == 8;
   for (const QJsonValue month : bonusMonths.toArray()) {
     const auto number = wholeNumber(month);
     if (!number || *number < 1 || *number > 12) return std::nullopt;
     chosen = chosen.with(static_cast<std::int32_t>(*number));
+    asWritten = asWritten && *number > previousMonth;
+    previousMonth = *number;
   }
-  const std::optional<std::string> cleaned = saved::cleanName(name.toString().toStdString());
+  const std::string typedName = name.toString().toStdString();
+  const std::optional<std::string> cleaned = saved::cleanName(typedName);
   if (!cleaned) return std::nullopt;
+  asWritten = asWritten && *cleaned == typedName;
   SavedPlan plan{id.toString().toStdString(),
                  *cleaned,
                  *monthly,
@@ -250,32 +259,62 @@ std::ostream& operator<<(std::ostream& out, const LoadReport& report) {
              << report.path.toStdString() << ")";
 }
 
-QByteArray documentOf(const std::vector<SavedPlan>& plans) {
-  QJsonArray entries;
-  for (const SavedPlan& plan : plans) {
-    QJsonArray bonusMonths;
-    for (int month = 1; month <= 12; ++month) {
-      if (plan.bonusMonths.contains(month)) bonusMonths.append(month);
-    }
-    entries.append(QJsonObject{
-        {QStringLiteral("id"), text(plan.id)},
-        {QStringLiteral("name"), text(plan.name)},
-        {QStringLiteral("monthly"), static_cast<qint64>(plan.monthlyYen)},
-        {QStringLiteral("bonus"), static_cast<qint64>(plan.bonusYen)},
-        {QStringLiteral("bonusMonths"), bonusMonths},
-        {QStringLiteral("start"), QStringLiteral("%1-%2")
-                                      .arg(plan.start.year(), 4, 10, QLatin1Char('0'))
-                                      .arg(plan.start.month(), 2, 10, QLatin1Char('0'))},
-        {QStringLiteral("months"), plan.monthCount},
-        {QStringLiteral("rate"), text(plan.rateText)},
-    });
+namespace {
+
+QJsonObject entryObject(const SavedPlan& plan) {
+  QJsonArray bonusMonths;
+  for (int month = 1; month <= 12; ++month) {
+    if (plan.bonusMonths.contains(month)) bonusMonths.append(month);
   }
+  return QJsonObject{
+      {QStringLiteral("id"), text(plan.id)},
+      {QStringLiteral("name"), text(plan.name)},
+      {QStringLiteral("monthly"), static_cast<qint64>(plan.monthlyYen)},
+      {QStringLiteral("bonus"), static_cast<qint64>(plan.bonusYen)},
+      {QStringLiteral("bonusMonths"), bonusMonths},
+      {QStringLiteral("start"), QStringLiteral("%1-%2")
+                                    .arg(plan.start.year(), 4, 10, QLatin1Char('0'))
+                                    .arg(plan.start.month(), 2, 10, QLatin1Char('0'))},
+      {QStringLiteral("months"), plan.monthCount},
+      {QStringLiteral("rate"), text(plan.rateText)},
+  };
+}
+
+QByteArray documentWith(const QJsonArray& entries) {
   const QJsonObject root{
       {QStringLiteral("format"), QLatin1String(kFormatName)},
       {QStringLiteral("version"), kFormatVersion},
       {QStringLiteral("plans"), entries},
   };
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace
+
+QByteArray documentOf(const std::vector<SavedPlan>& plans) {
+  QJsonArray entries;
+  for (const SavedPlan& plan : plans) entries.append(entryObject(plan));
+  return documentWith(entries);
+}
+
+// The entries for `plans`: those of `previous` that hold the same plan as written, the others
+// built anew. Building a thousand entries costs several times what writing them does.
+QJsonArray SavedPlansStore::entriesFor(const std::vector<SavedPlan>& plans,
+                                       const Reading& previous) {
+  std::unordered_map<std::string_view, std::size_t> previousAt;
+  for (std::size_t i = 0; i < previous.entries.size(); ++i) {
+    if (!previous.entries[i].isNull()) previousAt.emplace(previous.plans[i].id, i);
+  }
+  QJsonArray entries;
+  for (const SavedPlan& plan : plans) {
+    const auto found = previousAt.find(plan.id);
+    if (found != previousAt.end() && previous.plans[found->second] == plan) {
+      entries.append(previous.entries[found->second]);
+    } else {
+      entries.append(entryObject(plan));
+    }
+  }
+  return entries;
 }
 
 SavedPlansStore::SavedPlansStore(QString path, QObject* parent)
@@ -363,12 +402,14 @@ SavedPlansStore::Reading SavedPlansStore::read(bool locked) {
   int skipped = 0;
   std::unordered_set<std::string> ids;
   for (const QJsonValue value : array) {
-    std::optional<SavedPlan> plan = entryOf(value);
+    bool asWritten = false;
+    std::optional<SavedPlan> plan = entryOf(value, asWritten);
     if (!plan || !ids.insert(plan->id).second) {
       ++skipped;
       continue;
     }
     reading.plans.push_back(std::move(*plan));
+    reading.entries.push_back(asWritten ? value : QJsonValue());
   }
   if (skipped > 0) reading.report = reportOf(Kind::SkippedEntries, path_, QString::number(skipped));
   lastBytes_ = bytes;
@@ -460,7 +501,8 @@ ChangeOutcome SavedPlansStore::apply(const saved::SavedPlanChange& change) {
   }
   std::vector<SavedPlan> next = saved::applyChange(fresh.plans, change);
   if (next != fresh.plans) {
-    QByteArray document = documentOf(next);
+    const QJsonArray entries = entriesFor(next, fresh);
+    QByteArray document = documentWith(entries);
     QSaveFile file(path_);
     // The cause is the system's error number as the failing step left it.
     errno = 0;
@@ -479,7 +521,7 @@ ChangeOutcome SavedPlansStore::apply(const saved::SavedPlanChange& change) {
       return {false, message};
     }
     lastBytes_ = std::move(document);
-    lastParsed_ = Reading{next, LoadReport{}};
+    lastParsed_ = Reading{next, LoadReport{}, {entries.begin(), entries.end()}};
   }
   lock.unlock();
   fresh.plans = std::move(next);

@@ -144,6 +144,39 @@ TEST_F(StorageTest, TheFileIsIndentedVersionedJsonAsDocumented) {
   EXPECT_EQ(saved, expected) << bytes.constData();
 }
 
+TEST_F(StorageTest, EntriesAreRewrittenAsThisProgramWritesThem) {
+  // Written by hand: a name with blanks and a line break, the bonus months out of order, a field
+  // this program does not know, numbers written as decimals.
+  QByteArray a = entry("a", "3e4", ", \"note\": \"x\"");
+  a.replace("プラン a", " プラン\\na ");
+  a.replace("[6, 12]", "[12, 6]");
+  write(path_, documentWith({a, entry("b", "30000.0")}));
+  SavedPlansStore store(path_);
+  ASSERT_EQ(idsOf(store.plans()), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(store.plans()[0].name, "プランa");
+  ASSERT_TRUE(store.apply(AddPlan{planWithId("c")}));
+
+  const QJsonArray written =
+      QJsonDocument::fromJson(contentsOf(path_)).object().value(QStringLiteral("plans")).toArray();
+  ASSERT_EQ(written.size(), 3);
+  const auto expected = [](const char* id, const char* name) {
+    return QJsonObject{
+        {QStringLiteral("id"), QLatin1String(id)},
+        {QStringLiteral("name"), QString::fromUtf8(name)},
+        {QStringLiteral("monthly"), 30000},
+        {QStringLiteral("bonus"), 100000},
+        {QStringLiteral("bonusMonths"), QJsonArray{6, 12}},
+        {QStringLiteral("start"), QStringLiteral("2027-04")},
+        {QStringLiteral("months"), 60},
+        {QStringLiteral("rate"), QStringLiteral("0.45")},
+    };
+  };
+  EXPECT_EQ(written.at(0).toObject(), expected("a", "プランa"));
+  EXPECT_EQ(written.at(1).toObject(), expected("b", "プラン b"));
+  EXPECT_EQ(written.at(2).toObject(), expected("c", "プラン c"));
+  EXPECT_FALSE(contentsOf(path_).contains("30000.0"));
+}
+
 TEST_F(StorageTest, NothingIsReadAtConstruction) {
   write(path_, "not json");
   { SavedPlansStore store(path_); }

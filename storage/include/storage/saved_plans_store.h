@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 
@@ -95,7 +97,11 @@ class SavedPlansStore : public QObject {
   struct Reading {
     std::vector<saved::SavedPlan> plans;
     LoadReport report;
+    // Beside each plan, its entry in the file when it is written as this program writes it
+    // (else null), so that an unchanged plan need not be built again; empty when not kept.
+    std::vector<QJsonValue> entries;
   };
+  static QJsonArray entriesFor(const std::vector<saved::SavedPlan>& plans, const Reading& previous);
   Reading read(bool locked);
   void take(Reading reading, bool announce);
   void watch();
