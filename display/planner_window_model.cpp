@@ -19,13 +19,6 @@ std::string percent(TaxRate rate) {
   return textFromMoney(Money::fromRaw(rate.numerator * 100 * Money::kScale / rate.denominator));
 }
 
-std::string periodText(std::int32_t months) {
-  std::string text = std::to_string(months) + "ヶ月 (";
-  if (months >= 12) text += std::to_string(months / 12) + "年";
-  if (months % 12 != 0) text += std::to_string(months % 12) + "ヶ月";
-  return text + ")";
-}
-
 std::string fromTo(Money lowest, Money highest, std::string_view unit) {
   return shown(lowest) + std::string(unit) + "から" + shown(highest) + std::string(unit) +
          "までです。";
@@ -160,6 +153,13 @@ ScheduleRow rowOf(const SavingsScheduleRow& month, Money monthly) {
 }
 
 }  // namespace
+
+std::string periodText(std::int32_t months) {
+  std::string text = std::to_string(months) + "ヶ月 (";
+  if (months >= 12) text += std::to_string(months / 12) + "年";
+  if (months % 12 != 0) text += std::to_string(months % 12) + "ヶ月";
+  return text + ")";
+}
 
 std::string bonusMonthCaption(std::int32_t month) { return std::to_string(month) + "月"; }
 

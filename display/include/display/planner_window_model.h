@@ -198,6 +198,8 @@ const Figure* figureCaptioned(const PlannerView& view, std::string_view caption)
 
 // '2027年4月'.
 std::string calendarText(CalendarMonth month);
+// '66ヶ月 (5年6ヶ月)'.
+std::string periodText(std::int32_t months);
 
 // How many decimals each column shows, in every row: the interest keeps four decimals below 36
 // months and whole yen from 36, so the interest and the total show four throughout.

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arithmetic/savings_plan.h"
+#include "display/saved_plan.h"
+#include "display/table_text.h"
+
+// The comparison of saved plans without its toolkit: the list with each plan's figures,
+// recomputed from its inputs by the current rules, and two to six plans side by side with their
+// net amounts month by month.
+namespace tavimo::comparison {
+
+inline constexpr std::string_view kWindowTitle = "プランの比較";
+inline constexpr std::string_view kMenuItem = "プランの比較";
+
+enum class Column {
+  Name,
+  Monthly,
+  Bonus,
+  BonusMonths,
+  Start,
+  Maturity,
+  Period,
+  Rate,
+  PaidIn,
+  Interest,
+  Tax,
+  Net,
+  NetYield
+};
+inline constexpr std::array<std::string_view, 13> kColumnCaptions = {
+    "名前",          "毎月の掛込額",  "ボーナス加算額", "ボーナス月",
+    "開始年月",      "満期年月",      "期間",           "年利率",
+    "払込総額",      "利息 (税引前)", "税額",           "受取額 (税引後)",
+    "税引後の利回り"};
+
+// The fewest and most plans put side by side.
+inline constexpr std::size_t kFewestSideBySide = 2;
+inline constexpr std::size_t kMostSideBySide = 6;
+
+// A plan of the list: its row as the table shows, sorts and copies it. The name sorts by its
+// place among the names in code-point order; every figure by its exact value.
+struct ListedPlan {
+  std::string id;
+  TableRow row;
+};
+
+// The rows of `plans`, in their order. A plan the current rules refuse (it cannot be, as the file
+// is checked on reading, but the rules may change) shows its inputs and no figures.
+std::vector<ListedPlan> listOf(const std::vector<saved::SavedPlan>& plans);
+
+// '6月・12月', or 'なし' without a bonus.
+std::string bonusMonthsText(const saved::SavedPlan& plan);
+
+// The net interest (received after tax less paid in) as a share of what was paid in, in
+// thousandths of a percent, rounded half up: 0.362 % is 362.
+std::int64_t netYieldThousandths(const PlanFigures& figures);
+// '0.362%'.
+std::string netYieldText(const PlanFigures& figures);
+
+// Plans side by side: a column a plan, a row a figure.
+struct SideBySide {
+  std::vector<std::string> names;
+  struct FigureRow {
+    std::string caption;
+    std::vector<std::string> values;  // a value a plan, in the order of `names`
+  };
+  std::vector<FigureRow> rows;
+  // A plan's amount received after tax, had it matured after each of its months, by calendar
+  // month, so that plans starting in different months line up.
+  struct NetMonth {
+    CalendarMonth month;
+    Money net;
+  };
+  std::vector<std::vector<NetMonth>> series;  // a series a plan
+  CalendarMonth first{2000, 1};               // the earliest month of any series
+  CalendarMonth last{2000, 1};                // the latest
+};
+
+// The plans of `ids` (found in `plans`, in the order of `ids`) side by side; plans the rules
+// refuse are left out.
+SideBySide sideBySideOf(const std::vector<saved::SavedPlan>& plans,
+                        const std::vector<std::string>& ids);
+
+// The list as CSV (the details window's conventions: UTF-8 with a byte-order mark, a header,
+// CRLF; a name with a comma or a quote is quoted).
+std::string csvOf(const std::vector<ListedPlan>& list);
+
+}  // namespace tavimo::comparison

@@ -1,0 +1,114 @@
+#include "display/comparison_window_model.h"
+
+#include <gtest/gtest.h>
+
+namespace tavimo::comparison {
+namespace {
+
+saved::SavedPlan planOf(std::string id, std::string name, std::int64_t monthly, std::int64_t bonus,
+                        BonusMonths months, CalendarMonth start, std::int32_t count,
+                        std::string rate) {
+  return {std::move(id), std::move(name), monthly, bonus, months, start, count, std::move(rate)};
+}
+
+// 10,000 a month and 50,000 more in June and December from April 2027 for two years at 1 %:
+// 2,500 of interest on the monthly part and 50,000 × (22 + 16 + 10 + 4) × 0.01 / 12 = 2,166.67
+// on the bonuses; 4,667 in all, taxed 714 + 233.
+const saved::SavedPlan kBonusPlan =
+    planOf("a", "ボーナスあり", 10'000, 50'000, kJuneAndDecember, {2027, 4}, 24, "1");
+// 30,000 a month from January 2027 for a year at 1 %: 30,000 × 78 × 0.01 / 12 = 1,950 of
+// interest, taxed 298 + 97.
+const saved::SavedPlan kPlainPlan = planOf("b", "A銀行, 1年", 30'000, 0, {}, {2027, 1}, 12, "1");
+
+TEST(ComparisonList, ShowsEachPlansInputsAndFiguresRecomputed) {
+  const std::vector<ListedPlan> list = listOf({kBonusPlan, kPlainPlan});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].id, "a");
+  EXPECT_EQ(list[0].row.shown,
+            (std::vector<std::string>{"ボーナスあり", "10,000円", "50,000円", "6月・12月",
+                                      "2027年4月", "2029年4月", "24ヶ月 (2年)", "1%", "440,000円",
+                                      "4,667円", "947円", "443,720円", "0.845%"}));
+  // 1,555 of 360,000 is 0.43194 %.
+  EXPECT_EQ(list[1].row.shown,
+            (std::vector<std::string>{"A銀行, 1年", "30,000円", "0円", "なし", "2027年1月",
+                                      "2028年1月", "12ヶ月 (1年)", "1%", "360,000円", "1,950円",
+                                      "395円", "361,555円", "0.432%"}));
+  EXPECT_EQ(list[1].row.plain[static_cast<std::size_t>(Column::Net)], "361555");
+}
+
+TEST(ComparisonList, SortsEveryColumnByItsValue) {
+  const std::vector<ListedPlan> list = listOf({kBonusPlan, kPlainPlan});
+  const auto key = [&](std::size_t plan, Column column) {
+    return list[plan].row.sortKey[static_cast<std::size_t>(column)];
+  };
+  // 'A' sorts before 'ボ' in code-point order.
+  EXPECT_GT(key(0, Column::Name), key(1, Column::Name));
+  EXPECT_LT(key(0, Column::Monthly), key(1, Column::Monthly));
+  EXPECT_GT(key(0, Column::Start), key(1, Column::Start));
+  EXPECT_GT(key(0, Column::Net), key(1, Column::Net));
+  EXPECT_GT(key(0, Column::NetYield), key(1, Column::NetYield));
+  EXPECT_EQ(key(0, Column::NetYield), 845);
+}
+
+struct YieldRow {
+  std::string name;
+  std::int64_t paid;
+  std::int64_t net;
+  std::int64_t thousandths;
+};
+std::ostream& operator<<(std::ostream& out, const YieldRow& row) { return out << row.name; }
+class NetYield : public testing::TestWithParam<YieldRow> {};
+TEST_P(NetYield, IsRoundedHalfUpToAThousandthOfAPercent) {
+  PlanFigures figures = planFiguresOf(*saved::checkSavedPlan(kPlainPlan));
+  figures.paidIn = moneyFromWholeNumber(GetParam().paid);
+  figures.netReceived = moneyFromWholeNumber(GetParam().net);
+  EXPECT_EQ(netYieldThousandths(figures), GetParam().thousandths);
+}
+INSTANTIATE_TEST_SUITE_P(Shares, NetYield,
+                         testing::Values(YieldRow{"nothing_gained", 100'000, 100'000, 0},
+                                         // 1 of 200,000 is 0.0005 %: a half, rounded up.
+                                         YieldRow{"a_half_goes_up", 200'000, 200'001, 1},
+                                         YieldRow{"just_below_a_half_goes_down", 200'001, 200'002,
+                                                  0},
+                                         YieldRow{"a_tenth", 1'000'000, 1'001'000, 100},
+                                         YieldRow{"the_bonus_plan", 440'000, 443'720, 845}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ComparisonSideBySide, PutsTheChosenPlansInColumnsAndLinesUpTheirMonths) {
+  const SideBySide side = sideBySideOf({kBonusPlan, kPlainPlan}, {"b", "a"});
+  EXPECT_EQ(side.names, (std::vector<std::string>{"A銀行, 1年", "ボーナスあり"}));
+  const auto row = [&](std::string_view caption) {
+    for (const auto& figures : side.rows) {
+      if (figures.caption == caption) return figures.values;
+    }
+    return std::vector<std::string>{"(no row)"};
+  };
+  EXPECT_EQ(row("受取額 (税引後)"), (std::vector<std::string>{"361,555円", "443,720円"}));
+  EXPECT_EQ(row("満期年月"), (std::vector<std::string>{"2028年1月", "2029年4月"}));
+  ASSERT_EQ(side.series.size(), 2u);
+  EXPECT_EQ(side.first, CalendarMonth(2027, 1));
+  EXPECT_EQ(side.last, CalendarMonth(2029, 3));
+  ASSERT_EQ(side.series[0].size(), 12u);
+  // After one month: 30,000 and 25 of interest, taxed 3 + 1.
+  EXPECT_EQ(side.series[0].front().month, CalendarMonth(2027, 1));
+  EXPECT_EQ(side.series[0].front().net, moneyFromWholeNumber(30'021));
+  EXPECT_EQ(side.series[0].back().net, moneyFromWholeNumber(361'555));
+  // After one month: 10,000 and 8.3333 of interest, shown as 10,008, taxed 1 + 0.
+  EXPECT_EQ(side.series[1].front().month, CalendarMonth(2027, 4));
+  EXPECT_EQ(side.series[1].front().net, moneyFromWholeNumber(10'007));
+  EXPECT_EQ(side.series[1].back().net, moneyFromWholeNumber(443'720));
+
+  EXPECT_TRUE(sideBySideOf({kBonusPlan}, {"gone"}).names.empty()) << "an id no longer listed";
+}
+
+TEST(ComparisonList, SavesAsCsvWithNamesQuotedWhereNeeded) {
+  const std::string csv = csvOf(listOf({kPlainPlan}));
+  EXPECT_EQ(
+      csv,
+      "\xEF\xBB\xBF名前,毎月の掛込額,ボーナス加算額,ボーナス月,開始年月,満期年月,期間,年利率,"
+      "払込総額,利息 (税引前),税額,受取額 (税引後),税引後の利回り\r\n"
+      "\"A銀行, 1年\",30000,0,なし,2027年1月,2028年1月,12,1,360000,1950,395,361555,0.432\r\n");
+}
+
+}  // namespace
+}  // namespace tavimo::comparison
