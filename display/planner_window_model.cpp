@@ -223,6 +223,7 @@ PlannerView plannerViewOf(const PlannerInputs& inputs, const PlannerView& previo
     view.schedule = previous.schedule;
     view.rows = previous.rows;
     view.hasResult = previous.hasResult;
+    view.plan = previous.plan;
     view.stale = previous.hasResult;
     return view;
   };
@@ -306,7 +307,26 @@ PlannerView plannerViewOf(const PlannerInputs& inputs, const PlannerView& previo
     view.rows.push_back(rowOf(month, plan.monthly));
   }
   view.hasResult = true;
+  view.plan = plan;
   return view;
+}
+
+std::optional<saved::SavedPlan> planToSave(const PlannerView& view, const PlannerInputs& inputs) {
+  if (!view.plan || view.stale) return std::nullopt;
+  const SavingsPlan& plan = *view.plan;
+  saved::SavedPlan kept;
+  kept.monthlyYen = roundToWholeHalfAwayFromZero(plan.monthly);
+  kept.bonusYen = roundToWholeHalfAwayFromZero(plan.bonus);
+  kept.bonusMonths = kept.bonusYen == 0 ? BonusMonths() : plan.bonusMonths;
+  kept.start = plan.start;
+  kept.monthCount = plan.monthCount;
+  // The rate as its field holds it, with any blanks the field kept around it gone.
+  const std::string& rate = inputs.text(FieldRole::Rate);
+  const auto first = rate.find_first_not_of(' ');
+  kept.rateText =
+      first == std::string::npos ? "" : rate.substr(first, rate.find_last_not_of(' ') - first + 1);
+  kept.name = saved::defaultName(kept);
+  return kept;
 }
 
 const Figure* figureCaptioned(const PlannerView& view, std::string_view caption) {

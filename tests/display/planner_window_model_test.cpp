@@ -379,3 +379,46 @@ TEST(PlannerFields, HaveTheTypingLimitsOfTheirRanges) {
 
 }  // namespace
 }  // namespace tavimo
+
+namespace tavimo::planner {
+namespace {
+
+TEST(PlannerSaving, SavesThePlanShownUnderItsDefaultName) {
+  const PlannerInputs inputs =
+      inputsOf("10,000", "50,000", kJuneAndDecember, "2027", "4", "2", "", "1");
+  const std::optional<saved::SavedPlan> kept = planToSave(plannerViewOf(inputs, {}), inputs);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->monthlyYen, 10'000);
+  EXPECT_EQ(kept->bonusYen, 50'000);
+  EXPECT_EQ(kept->bonusMonths, kJuneAndDecember);
+  EXPECT_EQ(kept->start, CalendarMonth(2027, 4));
+  EXPECT_EQ(kept->monthCount, 24);
+  EXPECT_EQ(kept->rateText, "1");
+  EXPECT_EQ(kept->name, "月1万・ボーナス5万・2年・1%");
+  EXPECT_TRUE(kept->id.empty());
+}
+
+TEST(PlannerSaving, SavesTheMonthlyAmountFoundForATarget) {
+  // The target tab's own answer: 82,885 a month for a year at 1 % reaches 1,000,000.
+  PlannerInputs inputs = inputsOf("", "", {}, "2027", "1", "1", "", "1");
+  inputs.goal = Goal::Monthly;
+  inputs.text(FieldRole::Target) = "1,000,000";
+  const std::optional<saved::SavedPlan> kept = planToSave(plannerViewOf(inputs, {}), inputs);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->monthlyYen, 82'885);
+  EXPECT_EQ(kept->monthCount, 12);
+}
+
+TEST(PlannerSaving, NothingIsSavedWhileTheFiguresAreOld) {
+  const PlannerInputs inputs = inputsOf("10,000", "", {}, "2027", "4", "2", "", "1");
+  const PlannerView shown = plannerViewOf(inputs, {});
+  PlannerInputs refused = inputs;
+  refused.text(FieldRole::Rate) = "60";
+  const PlannerView stale = plannerViewOf(refused, shown);
+  ASSERT_TRUE(stale.stale);
+  EXPECT_FALSE(planToSave(stale, refused).has_value());
+  EXPECT_FALSE(planToSave(plannerViewOf({}, {}), {}).has_value()) << "no figures yet";
+}
+
+}  // namespace
+}  // namespace tavimo::planner

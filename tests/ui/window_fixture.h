@@ -6,11 +6,14 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,12 +44,18 @@ class MainWindowTest : public ::testing::Test {
     };
     services.chooseSaveFile = [this](QWidget*, const QString&) { return saveTo; };
     services.reportError = [this](QWidget*, const QString& message) { errors.push_back(message); };
-    window = std::make_unique<MainWindow>(MainWindowServices{beeper,
-                                                             [this](const QUrl& url) {
-                                                               opened.push_back(url);
-                                                               return browserStarts;
-                                                             },
-                                                             services});
+    ASSERT_TRUE(dataFolder.isValid());
+    window = std::make_unique<MainWindow>(
+        MainWindowServices{beeper,
+                           [this](const QUrl& url) {
+                             opened.push_back(url);
+                             return browserStarts;
+                           },
+                           services, savedPlansPath(),
+                           [this](QWidget*, const QString& title, const QString& suggested) {
+                             asked.emplace_back(title, suggested);
+                             return nameAnswer;
+                           }});
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -97,6 +106,11 @@ class MainWindowTest : public ::testing::Test {
   QString printTo;  // a PDF file the printer also writes the pages to, when set
   QString saveTo;
   std::vector<QString> errors;
+  // The saved plans' file, in a folder of the test's own; the names asked for and the answer.
+  QTemporaryDir dataFolder;
+  QString savedPlansPath() const { return dataFolder.filePath(QStringLiteral("saved-plans.json")); }
+  std::vector<std::pair<QString, QString>> asked;
+  std::optional<QString> nameAnswer;
   std::unique_ptr<MainWindow> window;
 };
 

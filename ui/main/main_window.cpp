@@ -231,6 +231,9 @@ void MainWindow::build() {
   QAction* planner = menuBar()->addAction(text(planner::kMenuItem) + QStringLiteral("(&P)"));
   planner->setObjectName(QStringLiteral("Planner"));
   connect(planner, &QAction::triggered, this, &MainWindow::openPlanner);
+  QAction* comparison = menuBar()->addAction(text(comparison::kMenuItem) + QStringLiteral("(&C)"));
+  comparison->setObjectName(QStringLiteral("Comparison"));
+  connect(comparison, &QAction::triggered, this, &MainWindow::openComparison);
   balloon_ = new RefusalBalloon(this);
   // F10 puts the keyboard on the menu bar as Alt does; Enter or Space there opens the item's
   // window, as a click does.
@@ -601,13 +604,48 @@ void MainWindow::openPlanner() {
     const QDate today = QDate::currentDate();
     planner_ = new PlannerWindow(
         services_.details,
-        planner::prefilledInputs(current, CalendarMonth(today.year(), today.month())), this);
+        planner::prefilledInputs(current, CalendarMonth(today.year(), today.month())), this,
+        PlannerWindow::Saving{[this]() -> storage::SavedPlansStore& { return savedPlans(); },
+                              askName()});
     planner_->setAttribute(Qt::WA_DeleteOnClose);
     openBeside(planner_, [this](QSize available) { return planner_->sizeWithin(available); });
   }
   planner_->show();
   planner_->raise();
   planner_->activateWindow();
+}
+
+void MainWindow::openPlannerWith(const planner::PlannerInputs& inputs) {
+  openPlanner();
+  planner_->setInputs(inputs);
+}
+
+storage::SavedPlansStore& MainWindow::savedPlans() {
+  if (!savedPlans_) {
+    const QString path = services_.savedPlansPath.isEmpty()
+                             ? storage::SavedPlansStore::defaultPath()
+                             : services_.savedPlansPath;
+    savedPlans_ = std::make_unique<storage::SavedPlansStore>(path);
+  }
+  return *savedPlans_;
+}
+
+AskName MainWindow::askName() const {
+  return services_.askName ? services_.askName : desktopAskName();
+}
+
+void MainWindow::openComparison() {
+  if (!comparison_) {
+    ComparisonWindow::Services services{
+        services_.details, savedPlans(), askName(),
+        [this](const planner::PlannerInputs& inputs) { openPlannerWith(inputs); }};
+    comparison_ = new ComparisonWindow(std::move(services), this);
+    comparison_->setAttribute(Qt::WA_DeleteOnClose);
+    openBeside(comparison_, [this](QSize available) { return comparison_->sizeWithin(available); });
+  }
+  comparison_->show();
+  comparison_->raise();
+  comparison_->activateWindow();
 }
 
 void MainWindow::openAbout() {

@@ -43,8 +43,9 @@ QLabel* unitLabel(std::string_view unit, QWidget* parent) { return new QLabel(te
 }  // namespace
 
 PlannerWindow::PlannerWindow(DetailsWindow::Services services,
-                             const planner::PlannerInputs& initial, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), services_(std::move(services)) {
+                             const planner::PlannerInputs& initial, QWidget* mainWindow,
+                             Saving saving)
+    : QWidget(mainWindow, Qt::Window), services_(std::move(services)), saving_(std::move(saving)) {
   setObjectName(QStringLiteral("Planner"));
   setWindowTitle(text(planner::kWindowTitle));
   build(initial);
@@ -84,6 +85,12 @@ void PlannerWindow::build(const planner::PlannerInputs& initial) {
   save_->setObjectName(QStringLiteral("save"));
   print_ = new QPushButton(QStringLiteral("印刷(&P)…"), this);
   print_->setObjectName(QStringLiteral("print"));
+  keep_ = new QPushButton(QStringLiteral("保存(&V)…"), this);
+  keep_->setObjectName(QStringLiteral("keep"));
+  keep_->setToolTip(
+      QStringLiteral("このプランに名前を付けて保存し、プランの比較で並べられるようにします。"));
+  keep_->setVisible(static_cast<bool>(saving_.store));
+  connect(keep_, &QPushButton::clicked, this, &PlannerWindow::savePlan);
   close_ = new QPushButton(QStringLiteral("閉じる(&X)"), this);
   close_->setObjectName(QStringLiteral("close"));
   connect(copy_, &QPushButton::clicked, table_, &ScheduleTable::copySelection);
@@ -98,6 +105,7 @@ void PlannerWindow::build(const planner::PlannerInputs& initial) {
   buttons->addWidget(copy_);
   buttons->addWidget(save_);
   buttons->addWidget(print_);
+  buttons->addWidget(keep_);
   buttons->addStretch();
   buttons->addWidget(close_);
 
@@ -117,7 +125,7 @@ void PlannerWindow::build(const planner::PlannerInputs& initial) {
   ring_.insert(ring_.end(), goalButtons_.begin(), goalButtons_.end());
   ring_.insert(ring_.end(), basisButtons_.begin(), basisButtons_.end());
   ring_.push_back(fields_[index(FieldRole::Target)]);
-  ring_.insert(ring_.end(), {views_->tabBar(), table_, copy_, save_, print_, close_});
+  ring_.insert(ring_.end(), {views_->tabBar(), table_, copy_, save_, print_, keep_, close_});
   for (std::size_t i = 0; i + 1 < ring_.size(); ++i) setTabOrder(ring_[i], ring_[i + 1]);
 }
 
@@ -342,6 +350,35 @@ planner::PlannerInputs PlannerWindow::inputs() const {
   return inputs;
 }
 
+void PlannerWindow::setInputs(const planner::PlannerInputs& inputs) {
+  for (const planner::FieldDefinition& definition : planner::kFields) {
+    fields_[index(definition.role)]->setText(text(inputs.text(definition.role)));
+  }
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    bonusMonths_[static_cast<std::size_t>(month - 1)]->setChecked(
+        inputs.bonusMonths.contains(month));
+  }
+  for (std::size_t i = 0; i < planner::kGoals.size(); ++i) {
+    goalButtons_[i]->setChecked(planner::kGoals[i].goal == inputs.goal);
+  }
+  basisButtons_[inputs.basis == Basis::AfterTax ? 1 : 0]->setChecked(true);
+  scheduleRefresh();
+}
+
+void PlannerWindow::savePlan() {
+  if (!saving_.store) return;
+  std::optional<saved::SavedPlan> kept = planner::planToSave(view_, inputs());
+  if (!kept) return;
+  const AskName ask = saving_.askName ? saving_.askName : desktopAskName();
+  const std::optional<QString> name = ask(this, QStringLiteral("プランの保存"), text(kept->name));
+  if (!name) return;
+  kept->name = name->toStdString();
+  kept->id = storage::SavedPlansStore::newId();
+  storage::SavedPlansStore& store = saving_.store();
+  const storage::ChangeOutcome outcome = store.apply(saved::AddPlan{*kept});
+  if (!outcome) services_.reportError(this, outcome.message);
+}
+
 void PlannerWindow::chooseJuneAndDecember() {
   for (std::int32_t month = 1; month <= 12; ++month) {
     QCheckBox* box = bonusMonths_[static_cast<std::size_t>(month - 1)];
@@ -423,6 +460,7 @@ void PlannerWindow::showFigures() {
   table_->setTable(planner::kColumnCaptions, view_.rows);
   save_->setEnabled(view_.hasResult);
   print_->setEnabled(view_.hasResult);
+  keep_->setEnabled(!view_.stale && view_.plan.has_value());
 }
 
 QSize PlannerWindow::sizeWithin(const QSize& available) const {

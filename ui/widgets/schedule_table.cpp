@@ -10,8 +10,8 @@
 #include <QSortFilterProxyModel>
 #include <QTextCursor>
 #include <QTextTable>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "display/save_failure.h"
@@ -33,9 +33,9 @@ class TableRowsModel : public QAbstractTableModel {
   // Returns whether the table was reset: a table of the same shape keeps its rows and
   // selection and only says its cells changed, which costs a view far less than a reset.
   bool setTable(std::span<const std::string_view> captions, std::vector<TableRow> rows) {
-    const bool sameShape = rows.size() == rows_.size() && !rows_.empty() &&
-                           std::equal(captions.begin(), captions.end(), captions_.begin(),
-                                      captions_.end());
+    const bool sameShape =
+        rows.size() == rows_.size() && !rows_.empty() &&
+        std::equal(captions.begin(), captions.end(), captions_.begin(), captions_.end());
     if (sameShape) {
       rows_ = std::move(rows);
       emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -122,6 +122,26 @@ void ScheduleTable::setTable(std::span<const std::string_view> captions,
   if (model_->setTable(captions, std::move(rows)) && hadSelection) {
     emit selectionPresenceChanged(false);
   }
+}
+
+std::vector<std::size_t> ScheduleTable::selectedRows() const {
+  std::map<int, std::size_t> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) {
+    rows[index.row()] = static_cast<std::size_t>(sorted_->mapToSource(index).row());
+  }
+  std::vector<std::size_t> ordered;
+  for (const auto& [shown, source] : rows) ordered.push_back(source);
+  return ordered;
+}
+
+void ScheduleTable::selectRows(const std::vector<std::size_t>& rows) {
+  QItemSelection selection;
+  for (const std::size_t row : rows) {
+    const QModelIndex shown = sorted_->mapFromSource(model_->index(static_cast<int>(row), 0));
+    if (shown.isValid()) selection.select(shown, shown);
+  }
+  selectionModel()->select(selection,
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QString ScheduleTable::selectedCells() const {

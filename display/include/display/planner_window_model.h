@@ -13,6 +13,7 @@
 #include "display/digit_pattern.h"
 #include "display/numeric_field.h"
 #include "display/plan_details.h"
+#include "display/saved_plan.h"
 #include "display/table_text.h"
 
 // The savings planner without its toolkit: its fields and choices, and everything it shows for
@@ -177,6 +178,8 @@ struct PlannerView {
   std::vector<SavingsScheduleRow> schedule;  // for the chart
   std::vector<ScheduleRow> rows;
   bool hasResult = false;
+  // The plan the figures are of: with the monthly amount or the period found for a target.
+  std::optional<SavingsPlan> plan;
 
   const std::string& reason(InputRow row) const { return reasons[static_cast<std::size_t>(row)]; }
 };
@@ -195,6 +198,10 @@ PlannerView plannerViewOf(const PlannerInputs& inputs, const PlannerView& previo
 
 // The figure under `caption`, if the view has one.
 const Figure* figureCaptioned(const PlannerView& view, std::string_view caption);
+
+// The plan the view shows, as it is saved, under its default name; nothing while the figures
+// are stale or there are none. The id is left for the store to give.
+std::optional<saved::SavedPlan> planToSave(const PlannerView& view, const PlannerInputs& inputs);
 
 // '2027年4月'.
 std::string calendarText(CalendarMonth month);

@@ -4,11 +4,13 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "arithmetic/plan.h"
 #include "display/details_window_model.h"
 #include "platform/url_opener.h"
+#include "ui/comparison/comparison_window.h"
 #include "ui/details/details_window.h"
 #include "ui/planner/planner_window.h"
 
@@ -28,6 +30,11 @@ struct MainWindowServices {
   Beeper& beeper;
   UrlOpener openUrl;
   DetailsWindow::Services details;
+  // The saved plans' file: empty for the user's own (storage::SavedPlansStore::defaultPath()).
+  QString savedPlansPath = {};
+  // Asks for the name a plan is kept under, offering `suggested`; nothing when the user cancels.
+  // Empty for the desktop's own input dialog.
+  AskName askName = {};
 };
 
 // The calculator window: two tabs, one per calculation, each with four entry fields, a result
@@ -47,6 +54,10 @@ class MainWindow : public QMainWindow {
   DetailsWindow* detailsWindow() const { return details_; }
   // The planner, once it has been opened.
   PlannerWindow* plannerWindow() const { return planner_; }
+  // The comparison of saved plans, once it has been opened.
+  ComparisonWindow* comparisonWindow() const { return comparison_; }
+  // The saved plans, read from their file the first time a window needs them.
+  storage::SavedPlansStore& savedPlans();
   RefusalBalloon* refusalBalloon() const { return balloon_; }
 
  protected:
@@ -82,6 +93,10 @@ class MainWindow : public QMainWindow {
   void openAbout();
   void openDetails();
   void openPlanner();
+  // Opens the planner (or brings it to the front) holding `inputs`.
+  void openPlannerWith(const planner::PlannerInputs& inputs);
+  void openComparison();
+  AskName askName() const;
   // Sizes `window` by `sizeWithin` (given the screen's free area less a frame) and moves it
   // beside the calculator.
   void openBeside(QWidget* window, const std::function<QSize(QSize)>& sizeWithin);
@@ -103,6 +118,8 @@ class MainWindow : public QMainWindow {
   QPointer<DetailsWindow> details_;
   QAction* detailsAction_ = nullptr;
   QPointer<PlannerWindow> planner_;
+  QPointer<ComparisonWindow> comparison_;
+  std::unique_ptr<storage::SavedPlansStore> savedPlans_;
   RefusalBalloon* balloon_ = nullptr;
   QPointer<QWidget> menuFocusReturn_;
   // The result each tab shows, with the inputs it was reckoned from.

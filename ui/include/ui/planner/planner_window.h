@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "display/planner_window_model.h"
+#include "storage/saved_plans_store.h"
 #include "ui/details/details_window.h"
+#include "ui/widgets/ask_name.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -33,16 +35,25 @@ class PlannerWindow : public QWidget {
   Q_OBJECT
 
  public:
+  // Where the plan shown is saved: the saved plans (read when first needed) and the question
+  // of its name. Without a store there is nothing to save to.
+  struct Saving {
+    std::function<storage::SavedPlansStore&()> store;
+    AskName askName;
+  };
+
   // The table is copied, saved and printed as the details window's is, through the same
   // services.
   PlannerWindow(DetailsWindow::Services services, const planner::PlannerInputs& initial,
-                QWidget* mainWindow);
+                QWidget* mainWindow, Saving saving = {});
   ~PlannerWindow() override;
 
   // What the window shows now.
   const planner::PlannerView& view() const { return view_; }
   // The inputs as the window holds them.
   planner::PlannerInputs inputs() const;
+  // Puts `inputs` in the window's fields and choices, as if typed.
+  void setInputs(const planner::PlannerInputs& inputs);
 
   // The size the window opens at: what its contents ask for, no larger than `available`.
   QSize sizeWithin(const QSize& available) const;
@@ -65,6 +76,7 @@ class PlannerWindow : public QWidget {
   void fillDocument(QTextDocument& document) const;
   void saveAs();
   void print();
+  void savePlan();
 
   DetailsWindow::Services services_;
   planner::PlannerView view_;
@@ -93,6 +105,8 @@ class PlannerWindow : public QWidget {
   QPushButton* save_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* close_ = nullptr;
+  QPushButton* keep_ = nullptr;
+  Saving saving_;
   std::vector<QWidget*> ring_;
 };
 

@@ -27,6 +27,10 @@ class ScheduleTable : public QTableView {
 
   void setTable(std::span<const std::string_view> captions, std::vector<TableRow> rows);
 
+  // The rows selected, as positions in the rows given to setTable, in the order shown.
+  std::vector<std::size_t> selectedRows() const;
+  // Selects exactly the rows at these positions in the rows given to setTable.
+  void selectRows(const std::vector<std::size_t>& rows);
   // The selected cells in the table's order, as copied.
   QString selectedCells() const;
   void copySelection() const;
