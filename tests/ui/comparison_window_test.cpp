@@ -1,0 +1,230 @@
+// Saving plans from the planner and the comparison window that lists them.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "window_fixture.h"
+
+namespace tavimo {
+namespace {
+
+// 10,000 a month and 50,000 more in June and December from April 2027 for two years at 1 %:
+// 4,667 of interest, 443,720 after tax (worked in the planner's tests).
+saved::SavedPlan bonusPlan(std::string id, std::string name) {
+  return {std::move(id), std::move(name), 10'000, 50'000, kJuneAndDecember, {2027, 4}, 24, "1"};
+}
+// 30,000 a month from January 2027 for a year at 1 %: 1,950 of interest, 361,555 after tax.
+saved::SavedPlan plainPlan(std::string id, std::string name) {
+  return {std::move(id), std::move(name), 30'000, 0, {}, {2027, 1}, 12, "1"};
+}
+
+class Comparison : public testing::MainWindowTest {
+ protected:
+  // Writes plans to the file as another Tavimo would.
+  void store(std::vector<saved::SavedPlan> plans) {
+    storage::SavedPlansStore other(savedPlansPath());
+    for (saved::SavedPlan& plan : plans) ASSERT_TRUE(other.apply(saved::AddPlan{plan}));
+  }
+  void trigger(const char* item) {
+    window->menuBar()->findChild<QAction*>(QString::fromUtf8(item))->trigger();
+  }
+  ComparisonWindow* open() {
+    trigger("Comparison");
+    ComparisonWindow* comparison = window->comparisonWindow();
+    EXPECT_NE(comparison, nullptr);
+    if (comparison) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(comparison));
+    }
+    return comparison;
+  }
+  template <typename T = QWidget>
+  static T* in(QWidget* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  static QString cell(ComparisonWindow* comparison, int row, comparison::Column column) {
+    return in<QTableView>(comparison, "plans")
+        ->model()
+        ->index(row, static_cast<int>(column))
+        .data()
+        .toString();
+  }
+  static int rows(ComparisonWindow* comparison) {
+    return in<QTableView>(comparison, "plans")->model()->rowCount();
+  }
+  static void choose(ComparisonWindow* comparison, std::vector<int> shownRows) {
+    auto* table = in<QTableView>(comparison, "plans");
+    table->clearSelection();
+    for (int row : shownRows) {
+      table->selectionModel()->select(table->model()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  static void press(QWidget* parent, const char* button) {
+    QTest::mouseClick(in<QPushButton>(parent, button), Qt::LeftButton);
+  }
+};
+
+TEST_F(Comparison, ThePlannerSavesThePlanShownUnderTheNameGiven) {
+  trigger("Planner");
+  PlannerWindow* planner = window->plannerWindow();
+  ASSERT_NE(planner, nullptr);
+  planner::PlannerInputs inputs;
+  inputs.text(planner::FieldRole::Monthly) = "10,000";
+  inputs.text(planner::FieldRole::Bonus) = "50,000";
+  inputs.bonusMonths = kJuneAndDecember;
+  inputs.text(planner::FieldRole::StartYear) = "2027";
+  inputs.text(planner::FieldRole::StartMonth) = "4";
+  inputs.text(planner::FieldRole::Years) = "2";
+  inputs.text(planner::FieldRole::Rate) = "1";
+  planner->setInputs(inputs);
+  QCoreApplication::processEvents();
+
+  // Cancelled: nothing is kept.
+  press(planner, "keep");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].second, QString::fromUtf8("月1万・ボーナス5万・2年・1%")) << "offered";
+  EXPECT_FALSE(QFile::exists(savedPlansPath()));
+
+  nameAnswer = QStringLiteral("<b>A銀行</b>");
+  press(planner, "keep");
+  EXPECT_TRUE(errors.empty());
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  ASSERT_EQ(rows(comparison), 1);
+  EXPECT_EQ(cell(comparison, 0, comparison::Column::Name), QStringLiteral("<b>A銀行</b>"))
+      << "a name is plain text";
+  EXPECT_EQ(cell(comparison, 0, comparison::Column::Net), QString::fromUtf8("443,720円"));
+  EXPECT_EQ(cell(comparison, 0, comparison::Column::BonusMonths), QString::fromUtf8("6月・12月"));
+
+  // The list follows the next save at once.
+  nameAnswer = QStringLiteral("二つ目");
+  press(planner, "keep");
+  EXPECT_EQ(rows(comparison), 2);
+}
+
+TEST_F(Comparison, TwoToSixPlansGoSideBySideWithTheirChart) {
+  store({bonusPlan("a", "ボーナスあり"), plainPlan("b", "A銀行, 1年")});
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  auto* side = in<QTableWidget>(comparison, "sideBySide");
+  choose(comparison, {0});
+  EXPECT_EQ(side->columnCount(), 0) << "one plan is not a comparison";
+  choose(comparison, {0, 1});
+  ASSERT_EQ(side->columnCount(), 2);
+  QStringList names{side->horizontalHeaderItem(0)->text(), side->horizontalHeaderItem(1)->text()};
+  names.sort();
+  EXPECT_EQ(names,
+            (QStringList{QString::fromUtf8("A銀行, 1年"), QString::fromUtf8("ボーナスあり")}));
+  QStringList nets;
+  for (int row = 0; row < side->rowCount(); ++row) {
+    if (side->verticalHeaderItem(row)->text() == QString::fromUtf8("受取額 (税引後)")) {
+      nets = {side->item(row, 0)->text(), side->item(row, 1)->text()};
+    }
+  }
+  nets.sort();
+  EXPECT_EQ(nets, (QStringList{QString::fromUtf8("361,555円"), QString::fromUtf8("443,720円")}));
+}
+
+TEST_F(Comparison, RenameDeleteAndUndoChangeTheFileAsWell) {
+  store({bonusPlan("a", "一"), plainPlan("b", "二")});
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  ASSERT_EQ(rows(comparison), 2);
+
+  choose(comparison, {0});
+  nameAnswer = QString::fromUtf8("新しい名前");
+  press(comparison, "rename");
+  storage::SavedPlansStore reader(savedPlansPath());
+  reader.load();
+  ASSERT_EQ(reader.plans().size(), 2u);
+  EXPECT_TRUE(reader.plans()[0].name == "新しい名前" || reader.plans()[1].name == "新しい名前");
+
+  choose(comparison, {0});
+  press(comparison, "remove");
+  EXPECT_EQ(rows(comparison), 1);
+  reader.load();
+  EXPECT_EQ(reader.plans().size(), 1u);
+  ASSERT_TRUE(in<QPushButton>(comparison, "undo")->isEnabled());
+  press(comparison, "undo");
+  EXPECT_EQ(rows(comparison), 2);
+  reader.load();
+  ASSERT_EQ(reader.plans().size(), 2u);
+  EXPECT_EQ(reader.plans()[0].id, "a") << "back where it was";
+  EXPECT_FALSE(in<QPushButton>(comparison, "undo")->isEnabled());
+}
+
+TEST_F(Comparison, APlanOpensInThePlanner) {
+  store({bonusPlan("a", "ボーナスあり")});
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  choose(comparison, {0});
+  press(comparison, "open");
+  PlannerWindow* planner = window->plannerWindow();
+  ASSERT_NE(planner, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(planner->inputs().text(planner::FieldRole::Bonus), "50,000");
+  EXPECT_EQ(planner->inputs().bonusMonths, kJuneAndDecember);
+  const planner::Figure* net = planner::figureCaptioned(planner->view(), "受取額 (税引後)");
+  ASSERT_NE(net, nullptr);
+  EXPECT_EQ(net->value, "443,720円");
+}
+
+TEST_F(Comparison, TheListSavesAsCsv) {
+  store({plainPlan("b", "A銀行, 1年")});
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  QTemporaryDir folder;
+  saveTo = folder.filePath(QStringLiteral("plans.csv"));
+  press(comparison, "save");
+  QFile saved(saveTo);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray csv = saved.readAll();
+  EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(
+      csv.contains("\"A銀行, 1年\",30000,0,なし,2027年1月,2028年1月,12,1,360000,1950,395,"
+                   "361555,0.432\r\n"))
+      << csv.toStdString();
+}
+
+TEST_F(Comparison, AFileOfANewerVersionIsLeftAloneAndTheListOnlyRead) {
+  const QByteArray newer = R"({"format": "tavimo-saved-plans", "version": 99, "plans": []})";
+  {
+    QFile file(savedPlansPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(newer);
+  }
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  ASSERT_EQ(errors.size(), 1u) << "told once what happened";
+  EXPECT_TRUE(in<QLabel>(comparison, "notice")->isVisible());
+
+  trigger("Planner");
+  PlannerWindow* planner = window->plannerWindow();
+  planner::PlannerInputs inputs;
+  inputs.text(planner::FieldRole::Monthly) = "10,000";
+  inputs.text(planner::FieldRole::StartYear) = "2027";
+  inputs.text(planner::FieldRole::StartMonth) = "4";
+  inputs.text(planner::FieldRole::Years) = "2";
+  inputs.text(planner::FieldRole::Rate) = "1";
+  planner->setInputs(inputs);
+  QCoreApplication::processEvents();
+  nameAnswer = QStringLiteral("x");
+  press(planner, "keep");
+  EXPECT_EQ(errors.size(), 2u) << "a save refused says so";
+  QFile file(savedPlansPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), newer) << "the file is untouched";
+}
+
+}  // namespace
+}  // namespace tavimo
