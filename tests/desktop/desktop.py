@@ -515,6 +515,10 @@ class Desktop:
             env["QT_QPA_PLATFORM"] = "xcb"
         for variable in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
             env.pop(variable, None)
+        # What the program keeps (saved plans) stays in the check's own folder, the same for
+        # every start within the check, never the user's.
+        env["XDG_DATA_HOME"] = os.path.join(self.workdir, "program-data")
+        os.makedirs(env["XDG_DATA_HOME"], exist_ok=True)
         for variable, value in (extra_env or {}).items():
             if value is None:
                 env.pop(variable, None)

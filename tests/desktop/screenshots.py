@@ -108,6 +108,40 @@ def take(d):
              or (False, d.figures_of(window)), d.log)
     save(d, planner, "screenshot-planner.png")
 
+    # Two plans kept under their offered names (the second with a bonus of 80,000), then side
+    # by side in the comparison.
+    d.key("alt+v")
+    d.wait_for_dialog("プランの保存", "the name dialog")
+    d.key("Return")
+    d.wait_until_active(planner, "the planner")
+    # From the start month back over the year, 6月・12月 and the twelve months to the bonus.
+    d.key(*["shift+Tab"] * 15)
+    d.type("80000")
+    wait_for("the second plan's figures",
+             lambda: d.figures_of(window).get("ボーナス分の払込額") == "160,000円"
+             or (False, d.figures_of(window)), d.log)
+    d.key("alt+v")
+    d.wait_for_dialog("プランの保存", "the name dialog")
+    d.key("Return")
+    d.wait_until_active(planner, "the planner")
+    d.key("Escape")
+    d.wait_until_active(d.main, "the main window")
+    d.key("alt+c")
+    comparison = d.wait_for_window("プランの比較", DEADLINE)
+    d.wait_until_active(comparison, "the comparison")
+    listing = d.shown_window_named("プランの比較")
+    d.wait_until_focused(listing, "保存したプラン")
+    d.key("ctrl+a")
+    def side_by_side():
+        for node in d.walk(listing):
+            node.clear_cache()
+            if node.name == "選んだ2件のプランを並べています。":
+                return True
+        return False, "not yet side by side"
+
+    wait_for("the two plans side by side", side_by_side, d.log)
+    save(d, comparison, "screenshot-comparison.png")
+
 
 def heading_reads(d, text):
     def shown():

@@ -123,6 +123,9 @@ ComparisonWindow::ComparisonWindow(Services services, QWidget* mainWindow)
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
 
+  // The keyboard starts on the list.
+  table_->setFocus();
+
   connect(&services_.store, &storage::SavedPlansStore::plansChanged, this,
           &ComparisonWindow::refresh);
   // The file is read now, the first time the list is wanted; what reading found that the user

@@ -95,10 +95,14 @@ void NetChart::paintEvent(QPaintEvent*) {
   painter.drawLine(plot.bottomLeft(), plot.bottomRight());
   painter.drawLine(plot.bottomLeft(), plot.topLeft());
 
-  // Calendar labels at a step that keeps them apart: every year, or every two, four…
+  // Calendar labels at the shortest step that keeps them apart: every month, quarter, half year,
+  // year, or every two, four… years.
   const int labelRoom = metrics.horizontalAdvance(QStringLiteral("0000年00月")) + 8;
-  std::int64_t labelStep = 12;
-  while (labelStep < months && labelRoom * (months / labelStep + 1) > plot.width()) labelStep *= 2;
+  std::int64_t labelStep = 1;
+  for (const std::int64_t step : {1, 3, 6, 12, 24, 48, 96}) {
+    labelStep = step;
+    if (labelRoom * (months / step + 1) <= plot.width()) break;
+  }
   for (std::int64_t at = 0; at <= months; at += labelStep) {
     const CalendarMonth month = plans_.first.plus(static_cast<std::int32_t>(at));
     const int x = xOf(month);
