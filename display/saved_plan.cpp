@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "display/digit_pattern.h"
+
 namespace tavimo::saved {
 namespace {
 
@@ -45,23 +47,11 @@ std::optional<Decoded> decodeAt(std::string_view text, std::size_t at) {
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 bool isBlank(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u3000'; }
 
-// Whole yen with a comma between every three digits: '1,234,567'.
-std::string grouped(std::int64_t yen) {
-  const bool negative = yen < 0;
-  // Through the unsigned type, so the most negative value has its digits too.
-  std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(yen)
-                                     : static_cast<std::uint64_t>(yen);
-  std::string digits = std::to_string(magnitude);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return negative ? "-" + out : out;
-}
-
-// '3万' for whole 万, else '12,345円'.
+// '3万' for whole 万, else '12,345円'. The planner's amounts lie far inside Money's range.
 std::string amountText(std::int64_t yen) {
+  const auto grouped = [](std::int64_t whole) {
+    return formatExactAmount(moneyFromWholeNumber(whole));
+  };
   if (yen > 0 && yen % 10'000 == 0) return grouped(yen / 10'000) + "万";
   return grouped(yen) + "円";
 }

@@ -17,13 +17,20 @@
 #include <QTest>
 #include <QTextDocument>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -219,6 +226,66 @@ TEST_F(Details, TheTableShowsFixedDecimalsPerColumnAndSaysSo) {
   EXPECT_EQ(note->parentWidget(), table(details)->parentWidget()) << "beside the table";
 }
 
+// Gives the process back the effective user and group it had when made. A row may make the save
+// as another user; the real and saved user stay as they were, which is what allows the return.
+class BackToTheSameUser {
+ public:
+  BackToTheSameUser() = default;
+  BackToTheSameUser(const BackToTheSameUser&) = delete;
+  BackToTheSameUser& operator=(const BackToTheSameUser&) = delete;
+  ~BackToTheSameUser() {
+    if (geteuid() == user_ && getegid() == group_) return;
+    // The user first: only it may set the group back.
+    if (setresuid(-1, user_, -1) != 0 || setresgid(-1, group_, -1) != 0) {
+      std::perror("returning to the test's own user");
+      std::abort();  // every later test would run as someone else
+    }
+    // Each change of user leaves the process undumpable (no core file should a later test crash).
+    prctl(PR_SET_DUMPABLE, dumpable_);
+  }
+
+ private:
+  const uid_t user_ = geteuid();
+  const gid_t group_ = getegid();
+  const int dumpable_ = prctl(PR_GET_DUMPABLE);
+};
+
+// The superuser writes into any folder whatever its permissions, so as root the save is made with
+// nobody as the process's effective user (until BackToTheSameUser), in a folder nobody owns and
+// has no write permission on. Empty, with the reason reported, when that cannot be arranged or
+// nobody could still create a file there.
+QString readOnlyForNobody(const QString& folder) {
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNoGroup = 65534;
+  const QByteArray path = QFile::encodeName(folder);
+  if (chown(path.constData(), kNobody, kNoGroup) != 0 || chmod(path.constData(), 0500) != 0 ||
+      setresgid(-1, kNoGroup, -1) != 0 || setresuid(-1, kNobody, -1) != 0) {
+    ADD_FAILURE() << "cannot make " << path.constData()
+                  << " nobody's read-only folder: " << std::strerror(errno);
+    return {};
+  }
+  struct stat inside {};
+  if (stat((path + "/.").constData(), &inside) != 0) {
+    ADD_FAILURE() << "nobody cannot reach " << path.constData() << ": " << std::strerror(errno);
+    return {};
+  }
+  const QByteArray probe = path + "/probe";
+  errno = 0;
+  const int created = open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (created >= 0) {
+    close(created);
+    unlink(probe.constData());
+    ADD_FAILURE() << "nobody can still create a file in " << path.constData();
+    return {};
+  }
+  if (errno != EACCES) {
+    ADD_FAILURE() << "creating a file in " << path.constData()
+                  << " fails for another cause: " << std::strerror(errno);
+    return {};
+  }
+  return folder + QStringLiteral("/plan.csv");
+}
+
 // The causes a save most often fails for, each said in Japanese with the system's own text.
 struct SaveFailureRow {
   std::string name;
@@ -239,9 +306,14 @@ TEST_P(SaveFails, SaysWhyInJapaneseAndLeavesNothing) {
   QTemporaryDir folder;
   rlimit fileSize{};
   getrlimit(RLIMIT_FSIZE, &fileSize);
-  saveTo = row.target(folder.path());
-  if (saveTo.isEmpty()) GTEST_SKIP() << "the cause cannot be brought about here";
-  QTest::mouseClick(details->findChild<QPushButton*>(QStringLiteral("save")), Qt::LeftButton);
+  const uid_t user = geteuid();
+  {
+    const BackToTheSameUser afterTheSave;
+    saveTo = row.target(folder.path());
+    ASSERT_FALSE(saveTo.isEmpty()) << "the cause could not be brought about";
+    QTest::mouseClick(details->findChild<QPushButton*>(QStringLiteral("save")), Qt::LeftButton);
+  }
+  ASSERT_EQ(geteuid(), user) << "back to the test's own user";
   setrlimit(RLIMIT_FSIZE, &fileSize);
   signal(SIGXFSZ, SIG_DFL);
   ASSERT_EQ(errors.size(), 1u);
@@ -270,9 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "ファイル名またはパスが長すぎます。"},
                       SaveFailureRow{"ReadOnlyFolder",
                                      [](const QString& folder) {
-                                       // The superuser writes into any folder whatever its
-                                       // permissions.
-                                       if (geteuid() == 0) return QString();
+                                       if (geteuid() == 0) return readOnlyForNobody(folder);
                                        QFile::setPermissions(folder,
                                                              QFile::ReadOwner | QFile::ExeOwner);
                                        return folder + QStringLiteral("/plan.csv");
