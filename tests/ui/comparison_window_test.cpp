@@ -1,5 +1,6 @@
 // Saving plans from the planner and the comparison window that lists them.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -224,6 +225,35 @@ TEST_F(Comparison, AFileOfANewerVersionIsLeftAloneAndTheListOnlyRead) {
   QFile file(savedPlansPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), newer) << "the file is untouched";
+}
+
+TEST_F(Comparison, AFileThatDoesNotParseIsKeptAsideAndTheUserToldAtTheFirstSave) {
+  {
+    QFile file(savedPlansPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"tavimo-saved-plans\", \"plans\": [");
+  }
+  trigger("Planner");
+  PlannerWindow* planner = window->plannerWindow();
+  ASSERT_NE(planner, nullptr);
+  planner::PlannerInputs inputs;
+  inputs.text(planner::FieldRole::Monthly) = "10,000";
+  inputs.text(planner::FieldRole::StartYear) = "2027";
+  inputs.text(planner::FieldRole::StartMonth) = "4";
+  inputs.text(planner::FieldRole::Years) = "2";
+  inputs.text(planner::FieldRole::Rate) = "1";
+  planner->setInputs(inputs);
+  QCoreApplication::processEvents();
+  nameAnswer = QStringLiteral("x");
+  press(planner, "keep");
+  ASSERT_EQ(errors.size(), 1u) << "what happened to the file is said";
+  QDir folder(dataFolder.path());
+  EXPECT_EQ(folder.entryList({QStringLiteral("saved-plans.json.broken-*")}).size(), 1)
+      << "kept aside";
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  EXPECT_EQ(rows(comparison), 1) << "the new plan was saved to a new file";
+  EXPECT_EQ(errors.size(), 1u) << "and said only once";
 }
 
 }  // namespace

@@ -376,6 +376,10 @@ void PlannerWindow::savePlan() {
   kept->id = storage::SavedPlansStore::newId();
   storage::SavedPlansStore& store = saving_.store();
   const storage::ChangeOutcome outcome = store.apply(saved::AddPlan{*kept});
+  // The first save may be the first reading of the file: what it found is said once, here.
+  if (const std::optional<storage::LoadReport> report = store.takeLoadReport()) {
+    if (!report->message.isEmpty()) services_.reportError(this, report->message);
+  }
   if (!outcome) services_.reportError(this, outcome.message);
 }
 
