@@ -4,6 +4,8 @@ keys go through the X server (xdotool) on X11 and through the compositor's remot
 on Wayland; menu items are pressed through their actions on the accessibility bus. Every case
 closes the program as a user does (the close box, or Alt+F4 on Wayland) and then finds nothing
 on its stderr: no warnings about activation or window positions that Wayland does not offer."""
+import glob
+import os
 import re
 import subprocess
 import sys
@@ -31,17 +33,22 @@ QT_OWN_NOISE = [
 ]
 
 
+def expect_quiet_stderr(d):
+    """The latest start of the program wrote nothing on stderr but Qt's own bookkeeping lines
+    (QT_OWN_NOISE)."""
+    lines = [line for line in d.program_stderr()
+             if not any(noise.match(line) for noise in QT_OWN_NOISE)]
+    if lines:
+        raise CheckFailed(f"the program wrote {len(lines)} lines on stderr: {lines[:5]}")
+    d.log("the program's stderr is empty")
+
+
 def quiet(case):
-    """Runs a case, closes the program and expects its stderr to be empty, but for Qt's own
-    bookkeeping lines (QT_OWN_NOISE)."""
+    """Runs a case, closes the program and expects its stderr to be empty."""
     def checked(d):
         case(d)
         d.stop_program()
-        lines = [line for line in d.program_stderr()
-                 if not any(noise.match(line) for noise in QT_OWN_NOISE)]
-        if lines:
-            raise CheckFailed(f"the program wrote {len(lines)} lines on stderr: {lines[:5]}")
-        d.log("the program's stderr is empty")
+        expect_quiet_stderr(d)
     return checked
 
 
@@ -310,6 +317,136 @@ def planner_reason_heard(d):
     d.wait_until_accessible_active(d.frame, "the main window")
 
 
+# Two plans saved from the planner, read back in the comparison after the program was quit and
+# started again. The first is the bonus plan above, under the name the planner offers; its amount
+# after tax is 443,720 yen. The second is the same at 2 %: 440,000 paid in; interest 10,000 ×
+# 0.02 / 12 × (24 + 23 + … + 1 = 300) = 5,000 on the monthly part and 50,000 × (22 + 16 + 10 +
+# 4) × 0.02 / 12 = 4,333.33 on the bonuses, 9,333.33; tax on its 9,333 whole yen, each part
+# rounded down: 15.315 % is 1,429 and 5 % is 466, 1,895; after tax 440,000 + 9,333.33 − 1,895 =
+# 447,438.33, shown 447,438.
+SAVED_PLANS = {"月1万・ボーナス5万・2年・1%": "443,720円", "plan b": "447,438円"}
+NET_CAPTION = "受取額 (税引後)"
+
+
+def save_plan(d, window, offered, name=None):
+    """Saves the planner's plan by Alt+V: the dialog must offer `offered`; the name is accepted,
+    or replaced by `name` typed over it; Enter saves."""
+    d.key("alt+v")
+    dialog = d.shown_window_named("プランの保存")
+
+    def name_field():
+        try:
+            for node in d.walk(dialog):
+                node.clear_cache()
+                if node.getRole() == d.pyatspi.ROLE_TEXT \
+                        and d.has_state(node, d.pyatspi.STATE_FOCUSED):
+                    return node
+        except Exception as error:
+            return False, f"the tree changed while it was read: {error}"
+        return False, "no field of the dialog has the keyboard"
+
+    field = wait_for("the name's field to have the keyboard", name_field, d.log)
+    shown = d.text_of(field)
+    if shown != offered:
+        raise CheckFailed(f"the dialog offers the name {shown!r}, not {offered!r}")
+    if name is not None:
+        d.key("ctrl+a")
+        d.type(name)
+        wait_for(f"the name's field to read {name!r}", lambda: d.text_of(field) == name
+                 or (False, f"it reads {d.text_of(field)!r}"), d.log)
+    d.key("Return")
+
+    def closed():
+        try:
+            names = [n.name for n in d.walk(d.app) if d.has_state(n, d.pyatspi.STATE_SHOWING)]
+        except Exception as error:
+            return False, f"the tree changed while it was read: {error}"
+        return "プランの保存" not in names or (False, "the dialog still shows")
+
+    wait_for("the dialog to close", closed, d.log)
+    d.log(f"saved the plan as {name or offered!r}")
+
+
+def wait_for_figures(d, window, expected):
+    def figures():
+        try:
+            shown = d.figures_of(window)
+        except Exception as error:  # the labels change as the figures do
+            return False, f"the tree changed while it was read: {error}"
+        wrong = {k: shown.get(k) for k, v in expected.items() if shown.get(k) != v}
+        return shown if not wrong else (False, f"it shows {wrong}")
+
+    return wait_for(f"the planner to show {expected}", figures, d.log)
+
+
+def table_rows(d, table):
+    """The rows of an accessible table, each as {column caption: cell text}."""
+    cells = table.queryTable()
+    captions = [cells.getColumnDescription(c) for c in range(cells.nColumns)]
+    return [{captions[c]: cells.getAccessibleAt(r, c).name for c in range(cells.nColumns)}
+            for r in range(cells.nRows)]
+
+
+def saved_plans_survive_a_restart(d):
+    # A data folder of the check's own, the same for both starts: the saved plans' file must
+    # outlive the program, and never reach the user's own.
+    data = os.path.join(d.workdir, "saved-plans-data")
+    os.makedirs(data, exist_ok=True)
+    private = {"XDG_DATA_HOME": data}
+    d.start_program(private)
+    window = open_planner(d)
+    d.type("10000")
+    d.key("Tab")
+    d.type("50000")
+    d.key(*["Tab"] * 13, "space", "Tab")
+    d.type("2027")
+    d.key("Tab")
+    d.type("4")
+    d.key("Tab")
+    d.type("2")
+    d.key("Tab", "Tab")
+    d.type("1")
+    wait_for_figures(d, window, {"払込総額": "440,000円", NET_CAPTION: "443,720円"})
+    save_plan(d, window, "月1万・ボーナス5万・2年・1%")
+    # The keyboard is back on 年利率, where it was before Alt+V; Backspace empties the field.
+    d.wait_until_focused(window, "年利率 ％")
+    d.key("BackSpace")
+    d.type("2")
+    wait_for_figures(d, window, {"利息 (税引前)": "9,333円", NET_CAPTION: "447,438円"})
+    save_plan(d, window, "月1万・ボーナス5万・2年・2%", "plan b")
+    d.key("Escape")
+    d.wait_until_accessible_active(d.frame, "the main window")
+    d.stop_program()
+    expect_quiet_stderr(d)
+    files = glob.glob(os.path.join(data, "**", "saved-plans.json"), recursive=True)
+    if not files:
+        raise CheckFailed(f"no saved-plans.json in the check's data folder {data}")
+    d.log(f"the plans are in {files[0]}")
+
+    d.start_program(private)
+    if d.menu_access_keys.get("プランの比較") != "C":
+        raise CheckFailed(f"the comparison's menu item has the access keys {d.menu_access_keys}")
+    d.key("alt+c")
+    comparison = d.shown_window_named("プランの比較")
+
+    def listed():
+        try:
+            tables = [n for n in d.walk(comparison) if n.getRole() == d.pyatspi.ROLE_TABLE
+                      and n.name == "保存したプラン"]
+            if not tables:
+                return False, "no table named 保存したプラン"
+            rows = table_rows(d, tables[0])
+        except Exception as error:
+            return False, f"the tree changed while it was read: {error}"
+        nets = {row.get("名前"): row.get(NET_CAPTION) for row in rows}
+        return nets == SAVED_PLANS or (False, f"the table lists {nets}")
+
+    wait_for("the comparison to list both plans with their amounts after tax", listed, d.log)
+    d.log(f"the comparison lists {SAVED_PLANS}")
+    d.key("Escape")
+    d.wait_until_accessible_active(d.frame, "the main window")
+
+
 cases = [
     ("typing shows group commas", quiet(typing_with_group_commas), SESSIONS),
     ("Tab and Shift+Tab walk the ring across both tabs", quiet(walk_the_ring), SESSIONS),
@@ -326,6 +463,8 @@ cases = [
      quiet(planner_shows_a_bonus_plan), SESSIONS),
     ("a refused planner input's reason is heard and the figures are marked as old",
      quiet(planner_reason_heard), SESSIONS),
+    ("two plans saved in the planner are compared after the program starts again",
+     quiet(saved_plans_survive_a_restart), SESSIONS),
 ]
 
 sys.exit(main(cases))

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/widgets/schedule_table.h"
 #include "window_fixture.h"
 
 namespace tavimo {
@@ -195,6 +197,53 @@ TEST_F(Comparison, TheListSavesAsCsv) {
       csv.contains("\"A銀行, 1年\",30000,0,なし,2027年1月,2028年1月,12,1,360000,1950,395,"
                    "361555,0.432\r\n"))
       << csv.toStdString();
+}
+
+// The list sizes its columns from an estimate of each cell and measures only the widest few as
+// Qt does: each column must come out as wide as Qt's own measurement of every cell, also where
+// a name of few wide characters is wider than one of many narrow ones, and the shown sections
+// must be no narrower.
+TEST_F(Comparison, EachColumnIsAsWideAsItsWidestCellMeasuredCellByCell) {
+  std::vector<saved::SavedPlan> plans;
+  for (int i = 0; i < 30; ++i) {
+    plans.push_back(i % 2 == 0 ? bonusPlan("b" + std::to_string(i), "プラン" + std::to_string(i))
+                               : plainPlan("p" + std::to_string(i), "p" + std::to_string(i)));
+  }
+  // More names of many narrow letters than the cells measured, each longer than the widest.
+  for (std::size_t i = 0; i < 12; ++i) {
+    plans.push_back(plainPlan("narrow" + std::to_string(i), std::string(20 + i, 'i')));
+  }
+  plans.push_back(plainPlan("wide", "漢字ばかりの長い名前の積立計画書"));
+  plans.push_back(bonusPlan("many", "1111111111111111"));
+  store(plans);
+  ComparisonWindow* comparison = open();
+  ASSERT_NE(comparison, nullptr);
+  auto* table = in<ScheduleTable>(comparison, "plans");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(rows(comparison), 44);
+  const auto expectColumnsFit = [&](const char* when) {
+    for (std::size_t column = 0; column < comparison::kColumnCaptions.size(); ++column) {
+      // What Qt's delegate asks for each cell, and the grid line beside it.
+      int each = 0;
+      for (int row = 0; row < table->model()->rowCount(); ++row) {
+        each = std::max(
+            each,
+            table->sizeHintForIndex(table->model()->index(row, static_cast<int>(column))).width());
+      }
+      if (table->showGrid()) ++each;
+      EXPECT_EQ(table->sizeHintForColumn(static_cast<int>(column)), each)
+          << comparison::kColumnCaptions[column] << " " << when;
+      EXPECT_GE(table->horizontalHeader()->sectionSize(static_cast<int>(column)), each)
+          << comparison::kColumnCaptions[column] << " " << when;
+    }
+  };
+  expectColumnsFit("opened");
+  // A name made longer than any is measured again.
+  choose(comparison, {0});
+  nameAnswer = QString::fromUtf8("とても長い名前をつけた積立プランの比較用の見本です");
+  press(comparison, "rename");
+  ASSERT_EQ(rows(comparison), 44);
+  expectColumnsFit("renamed");
 }
 
 TEST_F(Comparison, AFileOfANewerVersionIsLeftAloneAndTheListOnlyRead) {

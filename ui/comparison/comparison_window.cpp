@@ -126,11 +126,12 @@ ComparisonWindow::ComparisonWindow(Services services, QWidget* mainWindow)
   // The keyboard starts on the list.
   table_->setFocus();
 
+  // The file is read now, the first time the list is wanted; what reading found that the user
+  // should know is said once. The list is filled once, after reading: a list of a thousand plans
+  // costs milliseconds to fill.
+  services_.store.load();
   connect(&services_.store, &storage::SavedPlansStore::plansChanged, this,
           &ComparisonWindow::refresh);
-  // The file is read now, the first time the list is wanted; what reading found that the user
-  // should know is said once.
-  services_.store.load();
   if (const std::optional<storage::LoadReport> report = services_.store.takeLoadReport()) {
     if (!report->message.isEmpty()) services_.exports.reportError(this, report->message);
   }

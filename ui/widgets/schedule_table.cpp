@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -118,10 +119,65 @@ ScheduleTable::~ScheduleTable() = default;
 void ScheduleTable::setTable(std::span<const std::string_view> captions,
                              std::vector<TableRow> rows) {
   const bool hadSelection = selectionModel()->hasSelection();
+  columnWidths_.clear();
   // A reset drops the selection without saying so.
   if (model_->setTable(captions, std::move(rows)) && hadSelection) {
     emit selectionPresenceChanged(false);
   }
+}
+
+int ScheduleTable::sizeHintForColumn(int column) const {
+  if (column < 0 || column >= model_->columnCount()) return QTableView::sizeHintForColumn(column);
+  ensurePolished();
+  if (measuredFont_ != font() || measuredStyle_ != style()) {
+    columnWidths_.clear();
+    measuredFont_ = font();
+    measuredStyle_ = style();
+  }
+  const auto at = static_cast<std::size_t>(column);
+  if (columnWidths_.size() != static_cast<std::size_t>(model_->columnCount())) {
+    columnWidths_.assign(static_cast<std::size_t>(model_->columnCount()), -1);
+  }
+  if (columnWidths_[at] < 0) columnWidths_[at] = measureColumn(column);
+  return columnWidths_[at];
+}
+
+int ScheduleTable::measureColumn(int column) const {
+  // Qt lays out the text of every cell to measure a column, which for a thousand rows takes
+  // most of the time a sort or a refresh takes (a column sized to its contents is measured again
+  // at both). A cell's width is estimated as the sum of its characters' advances instead, close
+  // enough to rank the cells, and only the widest few are measured as Qt would.
+  const std::vector<TableRow>& rows = model_->rows();
+  if (rows.empty()) return QTableView::sizeHintForColumn(column);
+  QFont boldFont = font();
+  boldFont.setBold(true);
+  const QFontMetricsF plain(font());
+  const QFontMetricsF bold(boldFont);
+  const auto at = static_cast<std::size_t>(column);
+  std::vector<std::pair<qreal, std::size_t>> estimates;  // (width, row)
+  estimates.reserve(rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (at >= rows[row].shown.size()) continue;
+    const QFontMetricsF& metrics = rows[row].highlighted ? bold : plain;
+    qreal width = 0;
+    for (const QChar character : text(rows[row].shown[at])) {
+      width += metrics.horizontalAdvance(character);
+    }
+    estimates.emplace_back(width, row);
+  }
+  if (estimates.empty()) return QTableView::sizeHintForColumn(column);
+  constexpr std::size_t kMeasured = 8;
+  const std::size_t measured = std::min(kMeasured, estimates.size());
+  std::partial_sort(estimates.begin(), estimates.begin() + static_cast<std::ptrdiff_t>(measured),
+                    estimates.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  int hint = 0;
+  for (std::size_t i = 0; i < measured; ++i) {
+    const QModelIndex shown =
+        sorted_->mapFromSource(model_->index(static_cast<int>(estimates[i].second), column));
+    hint = std::max(hint, sizeHintForIndex(shown).width());
+  }
+  return showGrid() ? hint + 1 : hint;
 }
 
 std::vector<std::size_t> ScheduleTable::selectedRows() const {

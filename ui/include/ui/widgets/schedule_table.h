@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QTableView>
 #include <span>
 #include <string>
@@ -35,6 +36,9 @@ class ScheduleTable : public QTableView {
   QString selectedCells() const;
   void copySelection() const;
 
+  // The width the widest cell in `column` needs, as the view's delegate measures it.
+  int sizeHintForColumn(int column) const override;
+
   // Appends the whole table to a printed document as a text table whose header row repeats at
   // the top of every page and whose rows never part across a page break.
   void appendTo(QTextCursor& cursor) const;
@@ -47,8 +51,15 @@ class ScheduleTable : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  int measureColumn(int column) const;
+
   TableRowsModel* model_;
   QSortFilterProxyModel* sorted_;
+  // The columns' widths measured since the rows were last set, in the font and style they were
+  // measured in: sorting asks for them again and changes none of them.
+  mutable std::vector<int> columnWidths_;
+  mutable QFont measuredFont_;
+  mutable const QStyle* measuredStyle_ = nullptr;
 };
 
 // Writes `bytes` to `path` whole or not at all; false with `error` set, in Japanese with the
