@@ -270,8 +270,15 @@ void ScheduleTable::appendTo(QTextCursor& cursor) const {
       QTextCursor cell =
           table->cellAt(static_cast<int>(row) + 1, static_cast<int>(column)).firstCursorPosition();
       cell.setBlockFormat(right);
-      cell.insertText(text(rows[row].shown[column]),
-                      rows[row].highlighted ? bold : QTextCharFormat());
+      // A plain cell keeps the format the cell starts with (Qt 6.8 lays out a page's last row
+      // differently when its text is given a fresh format); a highlighted one adds the weight.
+      if (rows[row].highlighted) {
+        QTextCharFormat weighted = cell.charFormat();
+        weighted.setFontWeight(QFont::Bold);
+        cell.insertText(text(rows[row].shown[column]), weighted);
+      } else {
+        cell.insertText(text(rows[row].shown[column]));
+      }
     }
   }
   cursor.movePosition(QTextCursor::End);
