@@ -246,6 +246,9 @@ void ScheduleTable::appendTo(QTextCursor& cursor) const {
   format.setHeaderRowCount(1);
   format.setBorder(1);
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  // Black rules, not the default grey, whose shade differs between Qt versions and fades on
+  // paper.
+  format.setBorderBrush(QBrush(Qt::black));
   format.setBorderCollapse(true);
   format.setCellSpacing(0);
   format.setCellPadding(3);
