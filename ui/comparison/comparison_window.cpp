@@ -274,15 +274,9 @@ void ComparisonWindow::openChosen() {
 
 void ComparisonWindow::saveAs() {
   if (list_.empty()) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                .filePath(text(comparison::kWindowTitle) + QStringLiteral(".csv"));
-  const QString path = services_.exports.chooseSaveFile(this, suggested);
-  if (path.isEmpty()) return;
-  QString error;
-  if (!saveTextFile(path, comparison::csvOf(list_), &error)) {
-    services_.exports.reportError(this, error);
-  }
+  DetailsWindow::saveCsv(services_.exports, this,
+                         text(comparison::kWindowTitle) + QStringLiteral(".csv"),
+                         comparison::csvOf(list_));
 }
 
 }  // namespace tavimo

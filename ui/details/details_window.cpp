@@ -224,19 +224,34 @@ bool DetailsWindow::focusNextPrevChild(bool next) {
   return true;
 }
 
-bool DetailsWindow::saveSchedule(const QString& path, QString* error) const {
-  return saveTextFile(path, details::csvOf(view_.schedule), error);
+void DetailsWindow::saveCsv(const Services& services, QWidget* parent, const QString& fileName,
+                            std::string_view csv) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(fileName);
+  const QString path = services.chooseSaveFile(parent, suggested);
+  if (path.isEmpty()) return;
+  QString error;
+  if (!saveTextFile(path, csv, &error)) services.reportError(parent, error);
+}
+
+void DetailsWindow::printDocument(const Services& services, QWidget* parent,
+                                  QTextDocument& document) {
+  switch (services.print(document, parent)) {
+    case PrintOutcome::Printed:
+    case PrintOutcome::Cancelled:
+      break;
+    case PrintOutcome::Failed:
+      services.reportError(parent, QStringLiteral("印刷できませんでした。"));
+      break;
+    case PrintOutcome::Unavailable:
+      services.reportError(parent, QStringLiteral("印刷の機能を読み込めませんでした。"));
+      break;
+  }
 }
 
 void DetailsWindow::saveAs() {
   if (!view_.hasResult) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested =
-      QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("明細.csv"));
-  const QString path = services_.chooseSaveFile(this, suggested);
-  if (path.isEmpty()) return;
-  QString error;
-  if (!saveSchedule(path, &error)) services_.reportError(this, error);
+  saveCsv(services_, this, QStringLiteral("明細.csv"), details::csvOf(view_.schedule));
 }
 
 void DetailsWindow::fillDocument(QTextDocument& document) const {
@@ -266,17 +281,7 @@ void DetailsWindow::print() {
   if (!view_.hasResult) return;
   QTextDocument document;
   fillDocument(document);
-  switch (services_.print(document, this)) {
-    case PrintOutcome::Printed:
-    case PrintOutcome::Cancelled:
-      break;
-    case PrintOutcome::Failed:
-      services_.reportError(this, QStringLiteral("印刷できませんでした。"));
-      break;
-    case PrintOutcome::Unavailable:
-      services_.reportError(this, QStringLiteral("印刷の機能を読み込めませんでした。"));
-      break;
-  }
+  printDocument(services_, this, document);
 }
 
 }  // namespace tavimo

@@ -478,19 +478,10 @@ QSize PlannerWindow::sizeWithin(const QSize& available) const {
   return wanted.expandedTo(minimumSizeHint()).boundedTo(available);
 }
 
-bool PlannerWindow::saveSchedule(const QString& path, QString* error) const {
-  return saveTextFile(path, planner::csvOf(view_.rows), error);
-}
-
 void PlannerWindow::saveAs() {
   if (!view_.hasResult) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                .filePath(text(planner::kWindowTitle) + QStringLiteral(".csv"));
-  const QString path = services_.chooseSaveFile(this, suggested);
-  if (path.isEmpty()) return;
-  QString error;
-  if (!saveSchedule(path, &error)) services_.reportError(this, error);
+  DetailsWindow::saveCsv(services_, this, text(planner::kWindowTitle) + QStringLiteral(".csv"),
+                         planner::csvOf(view_.rows));
 }
 
 void PlannerWindow::fillDocument(QTextDocument& document) const {
@@ -522,17 +513,7 @@ void PlannerWindow::print() {
   if (!view_.hasResult) return;
   QTextDocument document;
   fillDocument(document);
-  switch (services_.print(document, this)) {
-    case PrintOutcome::Printed:
-    case PrintOutcome::Cancelled:
-      break;
-    case PrintOutcome::Failed:
-      services_.reportError(this, QStringLiteral("印刷できませんでした。"));
-      break;
-    case PrintOutcome::Unavailable:
-      services_.reportError(this, QStringLiteral("印刷の機能を読み込めませんでした。"));
-      break;
-  }
+  DetailsWindow::printDocument(services_, this, document);
 }
 
 }  // namespace tavimo

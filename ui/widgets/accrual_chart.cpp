@@ -7,6 +7,7 @@
 #include <array>
 
 #include "display/digit_pattern.h"
+#include "ui/widgets/chart_axis.h"
 #include "ui/widgets/look.h"
 #include "ui/widgets/text.h"
 
@@ -18,18 +19,6 @@ constexpr std::int64_t kYen = Money::kScale;
 QString yen(Money amount) {
   const std::string shown = formatDigitPattern(amount, kAmountPattern);
   return shown.empty() ? QStringLiteral("0") : text(shown);
-}
-
-// A round step for the yen axis: 1, 2 or 5 times a power of ten, giving at most `ticks` steps up
-// to `top` (whole yen).
-std::int64_t axisStep(std::int64_t top, int ticks) {
-  std::int64_t power = 1;
-  while (true) {
-    for (std::int64_t factor : {1, 2, 5}) {
-      if (factor * power * ticks >= top) return factor * power;
-    }
-    power *= 10;
-  }
 }
 
 }  // namespace

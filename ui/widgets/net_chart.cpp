@@ -7,6 +7,7 @@
 
 #include "display/digit_pattern.h"
 #include "display/planner_window_model.h"
+#include "ui/widgets/chart_axis.h"
 #include "ui/widgets/text.h"
 
 namespace tavimo {
@@ -21,16 +22,6 @@ const std::array<QColor, 6> kLineColours = {QColor(0, 114, 178),  QColor(213, 94
 
 std::int64_t monthIndex(CalendarMonth month) {
   return std::int64_t{month.year()} * 12 + (month.month() - 1);
-}
-
-std::int64_t axisStep(std::int64_t top, int ticks) {
-  std::int64_t power = 1;
-  while (true) {
-    for (std::int64_t factor : {1, 2, 5}) {
-      if (factor * power * ticks >= top) return factor * power;
-    }
-    power *= 10;
-  }
 }
 
 }  // namespace

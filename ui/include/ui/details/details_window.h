@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "display/details_window_model.h"
@@ -36,6 +37,12 @@ class DetailsWindow : public QWidget {
     std::function<void(QWidget* parent, const QString& message)> reportError;
   };
   static Services desktopServices(DocumentPrinter print);
+  // What the windows that export a table share: asks where to save a CSV file (offering
+  // `fileName` in the documents folder) and writes `csv` there whole; prints `document`. Each
+  // says why when it cannot.
+  static void saveCsv(const Services& services, QWidget* parent, const QString& fileName,
+                      std::string_view csv);
+  static void printDocument(const Services& services, QWidget* parent, QTextDocument& document);
 
   DetailsWindow(Services services, QWidget* mainWindow);
   ~DetailsWindow() override;
@@ -54,9 +61,6 @@ class DetailsWindow : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  // Writes the whole schedule as CSV to `path`, whole or not at all; false with `error` set
-  // when it could not be written.
-  bool saveSchedule(const QString& path, QString* error) const;
   // The printable document: the figures, the chart and the schedule.
   void fillDocument(QTextDocument& document) const;
   void refresh();

@@ -72,7 +72,6 @@ class PlannerWindow : public QWidget {
   void refresh();
   void showFigures();
   void chooseJuneAndDecember();
-  bool saveSchedule(const QString& path, QString* error) const;
   void fillDocument(QTextDocument& document) const;
   void saveAs();
   void print();
