@@ -246,9 +246,10 @@ void ScheduleTable::appendTo(QTextCursor& cursor) const {
   format.setHeaderRowCount(1);
   format.setBorder(1);
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-  // Black rules, not the default grey, whose shade differs between Qt versions and fades on
-  // paper.
+  // Black rules across the page's width, not Qt's default grey around the cells' contents, as
+  // both differ between Qt versions.
   format.setBorderBrush(QBrush(Qt::black));
+  format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
   format.setBorderCollapse(true);
   format.setCellSpacing(0);
   format.setCellPadding(3);
