@@ -254,27 +254,36 @@ void DetailsWindow::saveAs() {
   saveCsv(services_, this, QStringLiteral("明細.csv"), details::csvOf(view_.schedule));
 }
 
-void DetailsWindow::fillDocument(QTextDocument& document) const {
-  document.setMetaInformation(QTextDocument::DocumentTitle, heading_->text());
-  QString html =
-      QStringLiteral("<h2>%1</h2><table cellpadding='2'>").arg(heading_->text().toHtmlEscaped());
-  for (const details::Figure& figure : view_.figures) {
+void DetailsWindow::fillReport(QTextDocument& document, const QString& title,
+                               const QStringList& notes,
+                               const std::vector<details::Figure>& figures,
+                               const QString& decimalsNote, const ScheduleTable& table,
+                               const AccrualChart& chart) {
+  document.setMetaInformation(QTextDocument::DocumentTitle, title);
+  QString html = QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped());
+  for (const QString& note : notes) html += QStringLiteral("<p>%1</p>").arg(note.toHtmlEscaped());
+  html += QStringLiteral("<table cellpadding='2'>");
+  for (const details::Figure& figure : figures) {
     html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>")
-                .arg(QString::fromStdString(figure.caption).toHtmlEscaped(),
-                     QString::fromStdString(figure.value).toHtmlEscaped());
+                .arg(text(figure.caption).toHtmlEscaped(), text(figure.value).toHtmlEscaped());
   }
   html += QStringLiteral("</table><p><img src='tavimo:chart' width='600' height='300'></p>");
-  html += QStringLiteral("<p>%1</p>").arg(text(details::kDecimalsNote).toHtmlEscaped());
+  html += QStringLiteral("<p>%1</p>").arg(decimalsNote.toHtmlEscaped());
   document.setHtml(html);
 
   // The schedule is built as a table rather than HTML: its header row repeats at the top of
   // every page, which HTML cannot ask for.
   QTextCursor cursor(&document);
   cursor.movePosition(QTextCursor::End);
-  table_->appendTo(cursor);
+  table.appendTo(cursor);
   // After the text: setting it clears the document's resources.
   document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tavimo:chart")),
-                       chart_->render(QSize(600, 300), 2.0));
+                       chart.render(QSize(600, 300), 2.0));
+}
+
+void DetailsWindow::fillDocument(QTextDocument& document) const {
+  fillReport(document, heading_->text(), {}, view_.figures, text(details::kDecimalsNote), *table_,
+             *chart_);
 }
 
 void DetailsWindow::print() {

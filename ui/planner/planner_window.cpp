@@ -485,28 +485,11 @@ void PlannerWindow::saveAs() {
 }
 
 void PlannerWindow::fillDocument(QTextDocument& document) const {
-  const QString title = text(planner::kWindowTitle);
-  document.setMetaInformation(QTextDocument::DocumentTitle, title);
-  QString html = QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped());
-  if (view_.stale)
-    html += QStringLiteral("<p>%1</p>").arg(text(planner::kStaleNotice).toHtmlEscaped());
-  if (!view_.notice.empty()) {
-    html += QStringLiteral("<p>%1</p>").arg(text(view_.notice).toHtmlEscaped());
-  }
-  html += QStringLiteral("<table cellpadding='2'>");
-  for (const planner::Figure& figure : view_.figures) {
-    html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>")
-                .arg(text(figure.caption).toHtmlEscaped(), text(figure.value).toHtmlEscaped());
-  }
-  html += QStringLiteral("</table><p><img src='tavimo:chart' width='600' height='300'></p>");
-  html += QStringLiteral("<p>%1</p>").arg(text(planner::kDecimalsNote).toHtmlEscaped());
-  document.setHtml(html);
-  QTextCursor cursor(&document);
-  cursor.movePosition(QTextCursor::End);
-  table_->appendTo(cursor);
-  // After the text: setting it clears the document's resources.
-  document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tavimo:chart")),
-                       chart_->render(QSize(600, 300), 2.0));
+  QStringList notes;
+  if (view_.stale) notes.push_back(text(planner::kStaleNotice));
+  if (!view_.notice.empty()) notes.push_back(text(view_.notice));
+  DetailsWindow::fillReport(document, text(planner::kWindowTitle), notes, view_.figures,
+                            text(planner::kDecimalsNote), *table_, *chart_);
 }
 
 void PlannerWindow::print() {

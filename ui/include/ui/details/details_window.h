@@ -43,6 +43,12 @@ class DetailsWindow : public QWidget {
   static void saveCsv(const Services& services, QWidget* parent, const QString& fileName,
                       std::string_view csv);
   static void printDocument(const Services& services, QWidget* parent, QTextDocument& document);
+  // The printed page of a window that shows figures, a chart and a month-by-month table: the
+  // title, any notes, the figures with their captions, the chart, the note on the table's
+  // decimals and the table, its header repeated on every page.
+  static void fillReport(QTextDocument& document, const QString& title, const QStringList& notes,
+                         const std::vector<details::Figure>& figures, const QString& decimalsNote,
+                         const ScheduleTable& table, const AccrualChart& chart);
 
   DetailsWindow(Services services, QWidget* mainWindow);
   ~DetailsWindow() override;
