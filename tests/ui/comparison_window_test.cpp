@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/widgets/net_chart.h"
 #include "ui/widgets/schedule_table.h"
 #include "window_fixture.h"
 
@@ -136,6 +137,13 @@ TEST_F(Comparison, TwoToSixPlansGoSideBySideWithTheirChart) {
   }
   nets.sort();
   EXPECT_EQ(nets, (QStringList{QString::fromUtf8("361,555円"), QString::fromUtf8("443,720円")}));
+  // One chart of both plans' months, from January 2027 to March 2029.
+  const comparison::SideBySide& charted = in<NetChart>(comparison, "netChart")->plans();
+  ASSERT_EQ(charted.series.size(), 2u);
+  EXPECT_EQ(charted.first, CalendarMonth(2027, 1));
+  EXPECT_EQ(charted.last, CalendarMonth(2029, 3));
+  choose(comparison, {0});
+  EXPECT_TRUE(in<NetChart>(comparison, "netChart")->plans().series.empty());
 }
 
 TEST_F(Comparison, RenameDeleteAndUndoChangeTheFileAsWell) {

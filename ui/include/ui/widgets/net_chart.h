@@ -13,6 +13,8 @@ class NetChart : public QWidget {
   explicit NetChart(QWidget* parent = nullptr);
 
   void setPlans(comparison::SideBySide plans);
+  // The plans it draws.
+  const comparison::SideBySide& plans() const { return plans_; }
 
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
