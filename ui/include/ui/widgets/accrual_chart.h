@@ -11,6 +11,8 @@ namespace tavimo {
 // Month by month, the money paid in so far and the interest accrued so far, as stacked bars on
 // a yen axis, with the maturity figure at the last bar.
 class AccrualChart : public QWidget {
+  Q_OBJECT
+
  public:
   struct Month {
     Money paid;

@@ -9,6 +9,8 @@ namespace tavimo {
 // Plans' amounts received after tax, month by month, as a line a plan on one calendar axis, so
 // that plans starting in different months line up; a legend of the plans' names.
 class NetChart : public QWidget {
+  Q_OBJECT
+
  public:
   explicit NetChart(QWidget* parent = nullptr);
 
