@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <ostream>
 #include <string_view>
@@ -48,6 +49,46 @@ constexpr qint64 kAbandonedEmptyLockMs = 1000;
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString lockPathOf(const QString& path) { return path + QStringLiteral(".lock"); }
+
+// QSaveFile writes to a temporary file beside its target and leaves it if the program is killed
+// before the rename. Writing to a hidden name of this program's own, then renaming that over the
+// file, leaves only names that are certainly ours, so the next writer, under the lock, removes
+// them; a temporary beside the saved file itself might as well be the user's backup.
+QString writingPathOf(const QString& path) {
+  const QFileInfo info(path);
+  return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() +
+                                     QStringLiteral(".writing"));
+}
+
+// Only ever called under the lock: no other writer can be using these names then.
+void removeLeftoverWrites(const QString& path) {
+  const QString writing = writingPathOf(path);
+  const QFileInfo info(writing);
+  QDir folder = info.absoluteDir();
+  const QString name = info.fileName();
+  const QStringList leftovers =
+      folder.entryList({name, name + QStringLiteral(".??????")},
+                       QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+  for (const QString& leftover : leftovers) folder.remove(leftover);
+}
+
+// A saved file that is a link (to a synchronised folder, say) is replaced where the link
+// points, so the link stays.
+QString replacedPathOf(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.filePath();
+}
+
+// The rename that replaces the file with the one just written, as one step of the system's:
+// a reader sees the old file or the new, never neither.
+bool replaceWith(const QString& written, const QString& path, int* cause) {
+  std::error_code error;
+  std::filesystem::rename(std::filesystem::path(QFile::encodeName(written).toStdString()),
+                          std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+  *cause = error.value();
+  return !error;
+}
 
 void removeAbandonedLock(const QString& lockPath) {
   const auto abandoned = [&] {
@@ -503,22 +544,32 @@ ChangeOutcome SavedPlansStore::apply(const saved::SavedPlanChange& change) {
   if (next != fresh.plans) {
     const QJsonArray entries = entriesFor(next, fresh);
     QByteArray document = documentWith(entries);
-    QSaveFile file(path_);
+    const QString target = replacedPathOf(path_);
+    removeLeftoverWrites(target);
+    const QString writing = writingPathOf(target);
+    QSaveFile file(writing);
     // The cause is the system's error number as the failing step left it.
     errno = 0;
     bool written = file.open(QIODevice::WriteOnly);
     int cause = errno;
     if (written) {
+      // The new file gets the old one's permissions, as QSaveFile would give them.
+      if (QFileInfo::exists(target)) file.setPermissions(QFile::permissions(target));
       errno = 0;
       // Flushed before the commit: Qt 6.4's commit does not notice a write that fails while the
       // buffer is flushed on closing (a full disk, a file size limit) and keeps the cut-short file.
       written = file.write(document) == document.size() && file.flush() && file.commit();
       cause = errno;
     }
+    QString detail = file.errorString();
+    if (written && !replaceWith(writing, target, &cause)) {
+      written = false;
+      detail = systemText(cause);
+      QFile::remove(writing);
+    }
     if (!written) {
-      const QString message = saveFailure(path_, cause, file.errorString());
       file.cancelWriting();
-      return {false, message};
+      return {false, saveFailure(path_, cause, detail)};
     }
     lastBytes_ = std::move(document);
     lastParsed_ = Reading{next, LoadReport{}, {entries.begin(), entries.end()}};

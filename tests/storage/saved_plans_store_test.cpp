@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
 #include "support/table_name.h"
 
 namespace tavimo::storage {
@@ -695,6 +696,68 @@ TEST_F(StorageTest, AProgramKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
     ASSERT_TRUE(outcome) << outcome.message.toStdString() << "\nlock: '"
                          << contentsOf(path_ + QStringLiteral(".lock")).toStdString() << "'";
   }
+  EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("saved-plans.json")})
+      << "no temporary file or lock left behind by the killed programs";
+}
+
+TEST_F(StorageTest, TheNextChangeRemovesWhatAKilledWriterLeft_AndNothingElse) {
+  {
+    SavedPlansStore store(path_);
+    ASSERT_TRUE(store.apply(AddPlan{planWithId("a")}));
+  }
+  // What a writer killed inside or just after the temporary file's write leaves behind.
+  const QStringList leftovers{QStringLiteral(".saved-plans.json.writing"),
+                              QStringLiteral(".saved-plans.json.writing.qLrAOB")};
+  // Files beside it that only look alike, as a user or another program may keep there.
+  const QStringList others{
+      QStringLiteral("saved-plans.json.backup"), QStringLiteral("saved-plans.json.qLrAOB"),
+      QStringLiteral(".saved-plans.json.writing.backup1"),
+      QStringLiteral(".saved-plans.json.WRITING"), QStringLiteral("saved-plans.json.writing")};
+  for (const QString& name : leftovers + others) write(dir_.filePath(name), "{\"plans\": [");
+
+  SavedPlansStore store(path_);
+  ASSERT_TRUE(store.apply(AddPlan{planWithId("b")}));
+
+  QStringList expected = others;
+  expected << QStringLiteral("saved-plans.json");
+  expected.sort();
+  EXPECT_EQ(filesInDir(), expected);
+  EXPECT_EQ(idsOf(SavedPlansStore(path_).plans()), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(StorageTest, AChangeKeepsTheFilesPermissions) {
+  {
+    SavedPlansStore store(path_);
+    ASSERT_TRUE(store.apply(AddPlan{planWithId("a")}));
+  }
+  const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+  const QFile::Permissions groupReads = ownerOnly | QFile::ReadGroup;
+  for (const QFile::Permissions permissions : {ownerOnly, groupReads}) {
+    ASSERT_TRUE(QFile::setPermissions(path_, permissions));
+    SavedPlansStore store(path_);
+    ASSERT_TRUE(store.apply(RenamePlan{"a", "名前"}));
+    EXPECT_EQ(QFile::permissions(path_) & ~(QFile::ReadUser | QFile::WriteUser), permissions);
+  }
+}
+
+TEST_F(StorageTest, AFileThatIsALinkIsChangedWhereItPoints_TheLinkStays) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString real = elsewhere.filePath(QStringLiteral("plans-synced.json"));
+  {
+    SavedPlansStore store(real);
+    ASSERT_TRUE(store.apply(AddPlan{planWithId("a")}));
+  }
+  ASSERT_TRUE(QFile::link(real, path_));
+
+  SavedPlansStore store(path_);
+  ASSERT_TRUE(store.apply(AddPlan{planWithId("b")}));
+
+  EXPECT_TRUE(QFileInfo(path_).isSymLink());
+  EXPECT_EQ(QFileInfo(path_).symLinkTarget(), real);
+  EXPECT_EQ(idsOf(SavedPlansStore(real).plans()), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{QStringLiteral("plans-synced.json")});
 }
 
 // ---- failed writes ----

@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qt_printers.h"
 #include "support/counting_beeper.h"
+#include "support/qt_printers.h"
 #include "ui/about/about_window.h"
 #include "ui/main/main_window.h"
 #include "ui/widgets/numeric_line_edit.h"
