@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLibrary>
-#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QVersionNumber>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -374,7 +372,7 @@ TEST_F(Details, PrintRepeatsTheTableHeaderOnEveryPage) {
   ASSERT_TRUE(QFile::exists(printTo));
   const QString header = QString::fromUtf8("月 払込累計 利息累計 合計");
   const QRegularExpression wholeRow(QStringLiteral("^\\d+ [\\d,]+ [\\d,.]+ [\\d,.]+$"));
-  int pagesWithRows = 0;
+  std::map<int, int> rowsOnPage;
   for (int page = 1;; ++page) {
     QProcess pdftotext;
     pdftotext.start(
@@ -394,7 +392,7 @@ TEST_F(Details, PrintRepeatsTheTableHeaderOnEveryPage) {
       return wholeRow.match(line).hasMatch();
     });
     if (firstRow == lines.end()) continue;
-    ++pagesWithRows;
+    rowsOnPage[page] = static_cast<int>(lines.end() - firstRow);
     if (firstRow == lines.begin()) {
       ADD_FAILURE() << "page " << page << " starts with a row, no header above it";
       continue;
@@ -405,14 +403,13 @@ TEST_F(Details, PrintRepeatsTheTableHeaderOnEveryPage) {
           << "page " << page << ": a row not whole: " << line->toStdString();
     }
   }
-  EXPECT_GE(pagesWithRows, 2) << "the schedule runs over more than one page";
+  EXPECT_GE(rowsOnPage.size(), 2u) << "the schedule runs over more than one page";
 
-  // Rows keep their height at a page break: on each page the table's horizontal rules (grey or
-  // darker across a third of the page or more) stand at one row's height from each other, the last
-  // one included. A page printed by Qt 6.8, drawn at 100 dpi, shows none of the table's rules
-  // (README, Debian 12 and Debian 13), so the heights are read from the pictures of earlier Qt.
-  if (QLibraryInfo::version() >= QVersionNumber(6, 8)) return;
-  for (int page = 1; page <= pagesWithRows; ++page) {
+  // Every row is ruled off, and rows keep their height at a page break: on each page the table's
+  // horizontal rules (grey or darker across a third of the page or more; a hairline does not
+  // show at 100 dpi) are one above the header and one below it and each row, and stand at one
+  // row's height from each other, the last one included.
+  for (const auto& [page, rowCount] : rowsOnPage) {
     const QString picture = folder.filePath(QStringLiteral("page"));
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"),
@@ -432,7 +429,7 @@ TEST_F(Details, PrintRepeatsTheTableHeaderOnEveryPage) {
         rules.back() = y;  // a rule two pixels thick counts once
       }
     }
-    ASSERT_GE(rules.size(), 3u) << "page " << page;
+    ASSERT_GE(rules.size(), static_cast<std::size_t>(rowCount) + 2) << "page " << page;
     std::map<int, int> heights;
     for (std::size_t i = 1; i < rules.size(); ++i) ++heights[rules[i] - rules[i - 1]];
     const int rowHeight = std::max_element(heights.begin(), heights.end(), [](auto a, auto b) {

@@ -255,6 +255,21 @@ void ScheduleTable::appendTo(QTextCursor& cursor) const {
   format.setCellPadding(3);
   QTextTable* table = cursor.insertTable(static_cast<int>(rows.size()) + 1,
                                          static_cast<int>(captions.size()), format);
+  // The rules drawn around each cell as well: from Qt 6.8 a collapsed table draws its grid one
+  // device pixel wide, a hairline on a printer's page, unless the cells have borders of their
+  // own, which are scaled to the page like the table's.
+  QTextTableCellFormat ruled;
+  ruled.setBorder(1);
+  ruled.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  ruled.setBorderBrush(QBrush(Qt::black));
+  for (int row = 0; row < table->rows(); ++row) {
+    for (int column = 0; column < table->columns(); ++column) {
+      QTextTableCell cell = table->cellAt(row, column);
+      QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+      cellFormat.merge(ruled);
+      cell.setFormat(cellFormat);
+    }
+  }
   QTextBlockFormat right;
   right.setAlignment(Qt::AlignRight);
   // A cell's lines never part: a row that does not fit moves whole to the next page.
