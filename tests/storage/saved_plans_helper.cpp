@@ -5,7 +5,9 @@
 //
 // Steps: add:ID, add-many:PREFIX:COUNT, hold-lock, rename-loop (renames the plan "counter" to the
 // next number, for ever, printing each number once it is saved), report, digest, probe-dir,
-// chmod-dir:MODE (octal), fsize:BYTES|unlimited.
+// chmod-dir:MODE (octal), fsize:BYTES|unlimited, fill (writes a file beside it until the disk is
+// full, then frees one page of it: room for a lock, not for a new file of plans), unfill (removes
+// that file), files (the names in the folder).
 
 #include <grp.h>
 #include <sys/prctl.h>
@@ -25,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -164,6 +167,27 @@ int main(int argc, char** argv) {
       const std::string value = step.substr(6);
       setFileSizeLimit(value == "unlimited" ? RLIM_INFINITY : std::stoull(value));
       std::cout << "fsize " << value << "\n";
+    } else if (step == "fill") {
+      QFile filler(folder + QStringLiteral("/filler"));
+      if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return 2;
+      const QByteArray page(4096, '\0');
+      errno = 0;
+      while (filler.write(page) == page.size()) {
+      }
+      const int cause = errno;
+      const qint64 size = filler.size();
+      const bool freed = size >= page.size() && filler.resize(size - page.size());
+      std::cout << "filled " << (cause == ENOSPC && freed ? "full" : std::strerror(cause)) << "\n";
+    } else if (step == "unfill") {
+      std::cout << (QFile::remove(folder + QStringLiteral("/filler")) ? "unfilled" : "not unfilled")
+                << "\n";
+    } else if (step == "files") {
+      std::cout << "files "
+                << QDir(folder)
+                       .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+                       .join(QLatin1Char(' '))
+                       .toStdString()
+                << "\n";
     } else {
       std::cerr << "unknown step " << step << "\n";
       return 2;

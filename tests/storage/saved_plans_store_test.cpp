@@ -836,6 +836,50 @@ TEST_F(StorageTest, AFileSizeLimitLeavesListAndFileAsTheyWere_TheNextSaveAfterSu
   EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("saved-plans.json")}) << "no leftovers";
 }
 
+TEST_F(StorageTest, AFullDiskLeavesListAndFileAsTheyWere_TheNextSaveAfterSucceeds) {
+  // A small file system of the helper's own: a tmpfs mounted in a mount namespace of its own,
+  // which needs root or a user namespace to be root in.
+  const QString disk = dir_.filePath(QStringLiteral("disk"));
+  ASSERT_TRUE(QDir().mkpath(disk));
+  QStringList unshare{QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                      QStringLiteral("private")};
+  if (geteuid() != 0) unshare.prepend(QStringLiteral("--map-root-user"));
+  if (QProcess::execute(QStringLiteral("unshare"), unshare + QStringList{QStringLiteral("true")}) !=
+      0) {
+    GTEST_SKIP() << "no mount namespace can be made here (not root, and no user namespaces)";
+  }
+  const QString script = QStringLiteral(
+      "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; shift; exec \"$@\"");
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(QStringLiteral("unshare"),
+                unshare + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                      QStringLiteral("sh"), disk, helper(),
+                                      disk + QStringLiteral("/saved-plans.json"),
+                                      QStringLiteral("add-many:p:100"), QStringLiteral("digest"),
+                                      QStringLiteral("fill"), QStringLiteral("add:new"),
+                                      QStringLiteral("digest"), QStringLiteral("files"),
+                                      QStringLiteral("unfill"), QStringLiteral("add:new"),
+                                      QStringLiteral("files")});
+  ASSERT_TRUE(process.waitForFinished(30'000));
+  if (process.exitCode() == 77) {
+    GTEST_SKIP() << "no small disk can be mounted here (not root, and no user namespaces)";
+  }
+  ASSERT_EQ(process.exitCode(), 0);
+  const QStringList out = lines(process);
+  ASSERT_EQ(out.size(), 9) << out.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(out[0], QStringLiteral("ok"));
+  EXPECT_EQ(out[2], QStringLiteral("filled full"));
+  EXPECT_TRUE(out[3].startsWith(QStringLiteral("fail kept "))) << out[3].toStdString();
+  EXPECT_TRUE(out[3].contains(QStringLiteral("ディスクの空き容量が足りません")))
+      << out[3].toStdString();
+  EXPECT_EQ(out[4], out[1]) << "the file as it was";
+  EXPECT_EQ(out[5], QStringLiteral("files filler saved-plans.json")) << "nothing half-written";
+  EXPECT_EQ(out[6], QStringLiteral("unfilled"));
+  EXPECT_EQ(out[7], QStringLiteral("ok 101")) << "the next save succeeds";
+  EXPECT_EQ(out[8], QStringLiteral("files saved-plans.json"));
+}
+
 TEST_F(StorageTest, AFileTheUserCannotReadIsReportedAndLeftAlone) {
   {
     SavedPlansStore store(path_);
