@@ -841,15 +841,19 @@ TEST_F(StorageTest, AFullDiskLeavesListAndFileAsTheyWere_TheNextSaveAfterSucceed
   // which needs root or a user namespace to be root in.
   const QString disk = dir_.filePath(QStringLiteral("disk"));
   ASSERT_TRUE(QDir().mkpath(disk));
+  // unshare's own "--propagation private" remounts "/", which fails in a chroot whose root is no
+  // mount point (as in the Debian 13 check); making the mount that holds the folder private does
+  // the same where it matters: the tmpfs never shows outside the namespace.
   QStringList unshare{QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                      QStringLiteral("private")};
+                      QStringLiteral("unchanged")};
   if (geteuid() != 0) unshare.prepend(QStringLiteral("--map-root-user"));
   if (QProcess::execute(QStringLiteral("unshare"), unshare + QStringList{QStringLiteral("true")}) !=
       0) {
     GTEST_SKIP() << "no mount namespace can be made here (not root, and no user namespaces)";
   }
   const QString script = QStringLiteral(
-      "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; shift; exec \"$@\"");
+      "{ top=$(findmnt -no TARGET --target \"$1\") && mount --make-rprivate \"$top\" &&"
+      " mount -t tmpfs -o size=256k tmpfs \"$1\"; } 2>/dev/null || exit 77; shift; exec \"$@\"");
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process.start(QStringLiteral("unshare"),
