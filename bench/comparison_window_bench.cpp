@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -19,6 +16,7 @@
 
 #include "display/comparison_window_model.h"
 #include "storage/saved_plans_store.h"
+#include "support/saved_plans_file.h"
 #include "ui/comparison/comparison_window.h"
 
 namespace {
@@ -46,18 +44,6 @@ std::vector<saved::SavedPlan> thousandPlans() {
   }
   return plans;
 }
-
-// A private folder holding a file of 1,000 plans.
-struct ThousandPlansFile {
-  QTemporaryDir dir;
-  QString path = dir.filePath(QStringLiteral("saved-plans.json"));
-
-  bool write() {
-    QFile file(path);
-    const QByteArray document = storage::documentOf(thousandPlans());
-    return file.open(QIODevice::WriteOnly) && file.write(document) == document.size();
-  }
-};
 
 DetailsWindow::Services noExports() {
   DetailsWindow::Services services;
@@ -99,8 +85,8 @@ QTableView* listOf(QWidget& window) {
 // range(0): 1 to read the file as the first opening does (a store of its own each round), 0 to
 // open the window again on a store that has already read it.
 void OpenWithAThousandPlans(benchmark::State& state) {
-  ThousandPlansFile file;
-  if (!file.write()) return state.SkipWithError("cannot write the file");
+  bench::SavedPlansFile file;
+  if (!file.write(thousandPlans())) return state.SkipWithError("cannot write the file");
   const bool firstOpening = state.range(0) == 1;
   std::unique_ptr<storage::SavedPlansStore> kept;
   if (!firstOpening) {
@@ -144,8 +130,8 @@ BENCHMARK(OpenWithAThousandPlans)
 // range(0): the column sorted by, ascending and descending in turn, from a list sorted by
 // another column each time.
 void SortAThousandPlans(benchmark::State& state) {
-  ThousandPlansFile file;
-  if (!file.write()) return state.SkipWithError("cannot write the file");
+  bench::SavedPlansFile file;
+  if (!file.write(thousandPlans())) return state.SkipWithError("cannot write the file");
   storage::SavedPlansStore store(file.path);
   ComparisonWindow window(servicesFor(store), nullptr);
   window.resize(window.sizeWithin(QSize(1280, 960)));
@@ -190,13 +176,3 @@ BENCHMARK(SortAThousandPlans)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,9 +6,9 @@
 #include <string>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include "storage/saved_plans_store.h"
+#include "support/saved_plans_file.h"
 
 namespace {
 
@@ -25,21 +25,9 @@ std::vector<SavedPlan> thousandPlans() {
   return plans;
 }
 
-// A private folder holding a file of 1,000 plans.
-struct ThousandPlansFile {
-  QTemporaryDir dir;
-  QString path = dir.filePath(QStringLiteral("saved-plans.json"));
-
-  bool write() {
-    QFile file(path);
-    const QByteArray document = storage::documentOf(thousandPlans());
-    return file.open(QIODevice::WriteOnly) && file.write(document) == document.size();
-  }
-};
-
 void SaveOneChangeWithAThousandPlans(benchmark::State& state) {
-  ThousandPlansFile file;
-  if (!file.write()) return state.SkipWithError("cannot write the file");
+  bench::SavedPlansFile file;
+  if (!file.write(thousandPlans())) return state.SkipWithError("cannot write the file");
   storage::SavedPlansStore store(file.path);
   if (store.plans().size() != 1000) return state.SkipWithError("the plans did not load");
   std::int64_t round = 0;
@@ -54,8 +42,8 @@ BENCHMARK(SaveOneChangeWithAThousandPlans)->Unit(benchmark::kMillisecond)->UseRe
 
 // Two programs taking turns: each save finds the file changed by the other and parses it again.
 void SaveOneChangeAfterAnotherProgramsChange(benchmark::State& state) {
-  ThousandPlansFile file;
-  if (!file.write()) return state.SkipWithError("cannot write the file");
+  bench::SavedPlansFile file;
+  if (!file.write(thousandPlans())) return state.SkipWithError("cannot write the file");
   storage::SavedPlansStore one(file.path);
   storage::SavedPlansStore other(file.path);
   if (one.plans().size() != 1000 || other.plans().size() != 1000) {
@@ -72,8 +60,8 @@ void SaveOneChangeAfterAnotherProgramsChange(benchmark::State& state) {
 BENCHMARK(SaveOneChangeAfterAnotherProgramsChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadAThousandPlans(benchmark::State& state) {
-  ThousandPlansFile file;
-  if (!file.write()) return state.SkipWithError("cannot write the file");
+  bench::SavedPlansFile file;
+  if (!file.write(thousandPlans())) return state.SkipWithError("cannot write the file");
   for (auto _ : state) {
     storage::SavedPlansStore store(file.path);
     if (store.plans().size() != 1000) return state.SkipWithError("the plans did not load");

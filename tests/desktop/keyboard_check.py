@@ -246,9 +246,8 @@ def open_planner(d):
     return window
 
 
-def planner_shows_a_bonus_plan(d):
-    d.start_program()
-    window = open_planner(d)
+def type_two_year_bonus_plan(d):
+    """10,000 a month and 50,000 more in June and December from April 2027, two years at 1 %."""
     # The keyboard starts on 毎月の掛込額; Tab passes the twelve months to 6月・12月, then the
     # start year and month (a field Tab enters has its text selected, so typing replaces it),
     # the period and the rate.
@@ -263,6 +262,12 @@ def planner_shows_a_bonus_plan(d):
     d.type("2")
     d.key("Tab", "Tab")
     d.type("1")
+
+
+def planner_shows_a_bonus_plan(d):
+    d.start_program()
+    window = open_planner(d)
+    type_two_year_bonus_plan(d)
 
     def figures():
         try:
@@ -395,17 +400,7 @@ def saved_plans_survive_a_restart(d):
     private = {"XDG_DATA_HOME": data}
     d.start_program(private)
     window = open_planner(d)
-    d.type("10000")
-    d.key("Tab")
-    d.type("50000")
-    d.key(*["Tab"] * 13, "space", "Tab")
-    d.type("2027")
-    d.key("Tab")
-    d.type("4")
-    d.key("Tab")
-    d.type("2")
-    d.key("Tab", "Tab")
-    d.type("1")
+    type_two_year_bonus_plan(d)
     wait_for_figures(d, window, {"払込総額": "440,000円", NET_CAPTION: "443,720円"})
     save_plan(d, window, "月1万・ボーナス5万・2年・1%")
     # The keyboard is back on 年利率, where it was before Alt+V; Backspace empties the field.

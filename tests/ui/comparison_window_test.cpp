@@ -76,22 +76,32 @@ class Comparison : public testing::MainWindowTest {
   static void press(QWidget* parent, const char* button) {
     QTest::mouseClick(in<QPushButton>(parent, button), Qt::LeftButton);
   }
+  // Opens the planner showing 10,000 a month from April 2027 for two years at 1 %, with 50,000
+  // more in June and December when asked for (bonusPlan's plan).
+  PlannerWindow* plannerShowingTwoYearPlan(bool withBonus) {
+    trigger("Planner");
+    PlannerWindow* planner = window->plannerWindow();
+    EXPECT_NE(planner, nullptr);
+    if (!planner) return nullptr;
+    planner::PlannerInputs inputs;
+    inputs.text(planner::FieldRole::Monthly) = "10,000";
+    if (withBonus) {
+      inputs.text(planner::FieldRole::Bonus) = "50,000";
+      inputs.bonusMonths = kJuneAndDecember;
+    }
+    inputs.text(planner::FieldRole::StartYear) = "2027";
+    inputs.text(planner::FieldRole::StartMonth) = "4";
+    inputs.text(planner::FieldRole::Years) = "2";
+    inputs.text(planner::FieldRole::Rate) = "1";
+    planner->setInputs(inputs);
+    QCoreApplication::processEvents();
+    return planner;
+  }
 };
 
 TEST_F(Comparison, ThePlannerSavesThePlanShownUnderTheNameGiven) {
-  trigger("Planner");
-  PlannerWindow* planner = window->plannerWindow();
+  PlannerWindow* planner = plannerShowingTwoYearPlan(true);
   ASSERT_NE(planner, nullptr);
-  planner::PlannerInputs inputs;
-  inputs.text(planner::FieldRole::Monthly) = "10,000";
-  inputs.text(planner::FieldRole::Bonus) = "50,000";
-  inputs.bonusMonths = kJuneAndDecember;
-  inputs.text(planner::FieldRole::StartYear) = "2027";
-  inputs.text(planner::FieldRole::StartMonth) = "4";
-  inputs.text(planner::FieldRole::Years) = "2";
-  inputs.text(planner::FieldRole::Rate) = "1";
-  planner->setInputs(inputs);
-  QCoreApplication::processEvents();
 
   // Cancelled: nothing is kept.
   press(planner, "keep");
@@ -266,16 +276,8 @@ TEST_F(Comparison, AFileOfANewerVersionIsLeftAloneAndTheListOnlyRead) {
   ASSERT_EQ(errors.size(), 1u) << "told once what happened";
   EXPECT_TRUE(in<QLabel>(comparison, "notice")->isVisible());
 
-  trigger("Planner");
-  PlannerWindow* planner = window->plannerWindow();
-  planner::PlannerInputs inputs;
-  inputs.text(planner::FieldRole::Monthly) = "10,000";
-  inputs.text(planner::FieldRole::StartYear) = "2027";
-  inputs.text(planner::FieldRole::StartMonth) = "4";
-  inputs.text(planner::FieldRole::Years) = "2";
-  inputs.text(planner::FieldRole::Rate) = "1";
-  planner->setInputs(inputs);
-  QCoreApplication::processEvents();
+  PlannerWindow* planner = plannerShowingTwoYearPlan(false);
+  ASSERT_NE(planner, nullptr);
   nameAnswer = QStringLiteral("x");
   press(planner, "keep");
   EXPECT_EQ(errors.size(), 2u) << "a save refused says so";
@@ -290,17 +292,8 @@ TEST_F(Comparison, AFileThatDoesNotParseIsKeptAsideAndTheUserToldAtTheFirstSave)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{\"format\": \"tavimo-saved-plans\", \"plans\": [");
   }
-  trigger("Planner");
-  PlannerWindow* planner = window->plannerWindow();
+  PlannerWindow* planner = plannerShowingTwoYearPlan(false);
   ASSERT_NE(planner, nullptr);
-  planner::PlannerInputs inputs;
-  inputs.text(planner::FieldRole::Monthly) = "10,000";
-  inputs.text(planner::FieldRole::StartYear) = "2027";
-  inputs.text(planner::FieldRole::StartMonth) = "4";
-  inputs.text(planner::FieldRole::Years) = "2";
-  inputs.text(planner::FieldRole::Rate) = "1";
-  planner->setInputs(inputs);
-  QCoreApplication::processEvents();
   nameAnswer = QStringLiteral("x");
   press(planner, "keep");
   ASSERT_EQ(errors.size(), 1u) << "what happened to the file is said";
