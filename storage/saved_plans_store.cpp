@@ -31,6 +31,11 @@
 
 #include "display/save_failure.h"
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace tavimo::storage {
 
 using saved::SavedPlan;
@@ -80,6 +85,21 @@ QString replacedPathOf(const QString& path) {
   return info.filePath();
 }
 
+// A rename is a change of the folder, which the system may keep in memory for a while: synced,
+// so that after a power cut the folder names the new file. Only as far as the file system can:
+// the change itself is done.
+void syncFolderOf(const QString& path) {
+#ifdef Q_OS_UNIX
+  const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  ::fsync(folder);
+  ::close(folder);
+#else
+  Q_UNUSED(path);
+#endif
+}
+
 // The rename that replaces the file with the one just written, as one step of the system's:
 // a reader sees the old file or the new, never neither.
 bool replaceWith(const QString& written, const QString& path, int* cause) {
@@ -87,6 +107,7 @@ bool replaceWith(const QString& written, const QString& path, int* cause) {
   std::filesystem::rename(std::filesystem::path(QFile::encodeName(written).toStdString()),
                           std::filesystem::path(QFile::encodeName(path).toStdString()), error);
   *cause = error.value();
+  if (!error) syncFolderOf(path);
   return !error;
 }
 

@@ -188,7 +188,7 @@ TEST_F(DetailsAgainstInputs, EscapeClosesIt) {
   DetailsWindow* details = open();
   ASSERT_NE(details, nullptr);
   QPointer<DetailsWindow> watched = details;
-  QApplication::setActiveWindow(details);
+  ASSERT_TRUE(tavimo::testing::activated(details));
   table(details)->setFocus();
   QTest::keyClick(table(details), Qt::Key_Escape);
   QTest::qWait(0);
@@ -200,7 +200,7 @@ TEST_F(DetailsAgainstInputs, TheKeyboardWalksEveryControlAndLeavesTheTable) {
   click("Command7");
   DetailsWindow* details = open();
   ASSERT_NE(details, nullptr);
-  QApplication::setActiveWindow(details);
+  ASSERT_TRUE(tavimo::testing::activated(details));
   auto* afterTax = details->findChild<QCheckBox*>(QStringLiteral("afterTax"));
   afterTax->setFocus(Qt::TabFocusReason);
   // Show the table, so the walk passes through it.
@@ -253,7 +253,7 @@ TEST_F(DetailsAgainstInputs, TheButtonsHaveAccessKeys) {
     EXPECT_FALSE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
   }
   QPointer<DetailsWindow> watched = details;
-  QApplication::setActiveWindow(details);
+  ASSERT_TRUE(tavimo::testing::activated(details));
   QTest::keyClick(details, Qt::Key_X, Qt::AltModifier);
   // An access key presses its button as a click does, released a moment later.
   for (int wait = 0; wait < 20 && watched && watched->isVisible(); ++wait) QTest::qWait(50);
@@ -276,7 +276,7 @@ TEST_F(DetailsAgainstInputs, F10PutsTheKeyboardOnTheMenuBarAndEnterOpensTheItem)
 
   // Escape hands the keyboard back to the field it came from.
   window->detailsWindow()->close();
-  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(tavimo::testing::activated(window.get()));
   field("txtRate")->setFocus();
   QTest::keyClick(field("txtRate"), Qt::Key_F10);
   ASSERT_TRUE(window->menuBar()->hasFocus());
@@ -288,7 +288,7 @@ TEST_F(DetailsAgainstInputs, F10PutsTheKeyboardOnTheMenuBarAndEnterOpensTheItem)
 // Alt and an item's access key open the item's window, as a click on it does; a greyed item
 // opens nothing.
 TEST_F(DetailsAgainstInputs, AccessKeysOpenTheMenuItems) {
-  window->activateWindow();
+  ASSERT_TRUE(tavimo::testing::activated(window.get()));
   field("txtMoney")->setFocus();
   QTest::keyClick(field("txtMoney"), Qt::Key_D, Qt::AltModifier);
   EXPECT_EQ(window->detailsWindow(), nullptr) << "明細 waits for a result";
@@ -300,7 +300,7 @@ TEST_F(DetailsAgainstInputs, AccessKeysOpenTheMenuItems) {
   EXPECT_TRUE(window->detailsWindow()->isVisible());
   window->detailsWindow()->close();
 
-  window->activateWindow();
+  ASSERT_TRUE(tavimo::testing::activated(window.get()));
   field("txtMoney")->setFocus();
   QTest::keyClick(field("txtMoney"), Qt::Key_P, Qt::AltModifier);
   ASSERT_NE(window->plannerWindow(), nullptr) << "Alt+P opens 積立プラン";

@@ -174,8 +174,7 @@ TEST_F(Details, CopyPutsTheSelectedMonthsOnTheClipboardForASpreadsheet) {
   view->sortByColumn(0, Qt::DescendingOrder);
   view->clearSelection();
   view->selectionModel()->select(view->model()->index(0, 3), QItemSelectionModel::Select);
-  details->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(details));
+  ASSERT_TRUE(tavimo::testing::activated(details));
   view->setFocus();
   QTest::keySequence(view, QKeySequence::Copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("合計\n1914375\n"))

@@ -271,7 +271,7 @@ TEST_F(Planner, TabWalksEveryControlAndComesBackRound) {
   in<QRadioButton>(planner, "goalMonthly")->click();
   settle();
   in<QTabBar>(planner, "qt_tabwidget_tabbar")->setCurrentIndex(1);
-  QApplication::setActiveWindow(planner);
+  ASSERT_TRUE(tavimo::testing::activated(planner));
   // The monthly amount is what is found, so its field is greyed and the walk starts at the next.
   EXPECT_FALSE(plannerField(planner, "plannerMonthly")->isEnabled());
   QWidget* first = plannerField(planner, "plannerBonus");

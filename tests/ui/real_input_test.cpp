@@ -42,8 +42,7 @@ class RealInput : public testing::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(tavimo::testing::activated(window.get()));
   }
 };
 

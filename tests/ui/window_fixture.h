@@ -28,6 +28,12 @@
 
 namespace tavimo::testing {
 
+// Makes a window the active one, as a click on it would, and waits until it is.
+[[nodiscard]] inline bool activated(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
 // The main window, shown, with a beeper that counts and a browser that records what it opens.
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -57,9 +63,8 @@ class MainWindowTest : public ::testing::Test {
                              return nameAnswer;
                            }});
     window->show();
-    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(activated(window.get()));
   }
 
   template <typename T = QWidget>
