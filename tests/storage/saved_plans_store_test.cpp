@@ -23,6 +23,8 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -758,6 +760,53 @@ TEST_F(StorageTest, AFileThatIsALinkIsChangedWhereItPoints_TheLinkStays) {
   EXPECT_EQ(idsOf(SavedPlansStore(real).plans()), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
             QStringList{QStringLiteral("plans-synced.json")});
+}
+
+// What the system was asked to do, read with strace: after the rename that puts the new file in
+// place, the folder is opened and synced, so the rename itself outlasts a power cut.
+TEST_F(StorageTest, TheFolderIsSyncedAfterTheRename) {
+  const QString trace = dir_.filePath(QStringLiteral("trace"));
+  const QString folder = dir_.filePath(QStringLiteral("plans"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // LeakSanitizer (in the sanitizer build) cannot look at a process that is being traced.
+  environment.insert(
+      QStringLiteral("ASAN_OPTIONS"),
+      environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral("strace"),
+                {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"),
+                 QStringLiteral("4096"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
+                 QStringLiteral("trace=openat,rename,renameat,renameat2,fsync,fdatasync"), helper(),
+                 folder + QStringLiteral("/saved-plans.json"), QStringLiteral("add:a")});
+  ASSERT_TRUE(process.waitForStarted()) << "strace is needed";
+  ASSERT_TRUE(process.waitForFinished(60'000));
+  const QString calls = QString::fromUtf8(contentsOf(trace));
+  if (process.exitCode() != 0 && calls.contains(QStringLiteral("Operation not permitted")) &&
+      !calls.contains(QStringLiteral("rename"))) {
+    GTEST_SKIP() << "this system lets no process trace another: " << calls.toStdString();
+  }
+  ASSERT_EQ(process.exitCode(), 0) << calls.toStdString();
+  ASSERT_EQ(process.readAllStandardOutput(), "ok 1\n");
+
+  const QString at = QRegularExpression::escape(folder);
+  const QRegularExpression renamed(
+      QStringLiteral(R"(rename\w*\(.*"%1/\.saved-plans\.json\.writing")"
+                     R"(.*"%1/saved-plans\.json".*\)\s+= 0)")
+          .arg(at));
+  const QRegularExpression opened(
+      QStringLiteral(R"(openat\(AT_FDCWD, "%1", [^)]*O_DIRECTORY[^)]*\)\s+= (\d+))").arg(at));
+  const qsizetype rename = calls.indexOf(renamed);
+  ASSERT_GE(rename, 0) << calls.toStdString();
+  const QRegularExpressionMatch open = opened.match(calls, rename);
+  ASSERT_TRUE(open.hasMatch()) << "the folder is opened after the rename\n" << calls.toStdString();
+  EXPECT_TRUE(calls.indexOf(
+                  QRegularExpression(QStringLiteral(R"(fsync\(%1\)\s+= 0)").arg(open.captured(1))),
+                  open.capturedEnd()) > 0)
+      << "and synced\n"
+      << calls.toStdString();
 }
 
 // ---- failed writes ----
