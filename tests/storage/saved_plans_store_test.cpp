@@ -784,10 +784,6 @@ TEST_F(StorageTest, TheFolderIsSyncedAfterTheRename) {
   ASSERT_TRUE(process.waitForStarted()) << "strace is needed";
   ASSERT_TRUE(process.waitForFinished(60'000));
   const QString calls = QString::fromUtf8(contentsOf(trace));
-  if (process.exitCode() != 0 && calls.contains(QStringLiteral("Operation not permitted")) &&
-      !calls.contains(QStringLiteral("rename"))) {
-    GTEST_SKIP() << "this system lets no process trace another: " << calls.toStdString();
-  }
   ASSERT_EQ(process.exitCode(), 0) << calls.toStdString();
   ASSERT_EQ(process.readAllStandardOutput(), "ok 1\n");
 
